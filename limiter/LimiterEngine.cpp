@@ -17,6 +17,15 @@ constexpr double kneeRatioScale = 49.0 / 9.0;
 constexpr double kneeRatioOffset = 4.444444444444445;
 
 constexpr std::array<float, 2> unityGains{1.0f, 1.0f};
+
+// Peak detector: rises toward a higher peak by the fraction rise, otherwise falls.
+void followPeak(double& envelope, double peak, double rise)
+{
+    if (peak > envelope)
+        envelope += (peak - envelope) * rise;
+    else
+        envelope *= detectorFall;
+}
 } // namespace
 
 LimiterEngine::LimiterEngine() noexcept
@@ -199,11 +208,8 @@ void LimiterEngine::applyReconstructionStage(std::size_t n, std::uint32_t nc)
             peak = std::max(peak, std::fabs(v[ch]));
         }
 
-        double& e = reconDetector;
-        if (peak > e)
-            e += (peak - e) * coeffs.reconRise;
-        else
-            e *= detectorFall;
+        followPeak(reconDetector, peak, coeffs.reconRise);
+        const double e = reconDetector;
 
         double g;
         if (coeffs.kneeLow >= e)
@@ -241,12 +247,8 @@ void LimiterEngine::applyLevelStage(std::vector<float>* buffers, std::size_t n, 
             peak = std::max(peak, std::fabs(v[ch]));
         }
 
-        double& e = levelDetector;
-        if (peak > e)
-            e += (peak - e) * coeffs.levelRise;
-        else
-            e *= detectorFall;
-
+        followPeak(levelDetector, peak, coeffs.levelRise);
+        const double e = levelDetector;
         const double g = e > coeffs.limitThreshold ? coeffs.limitScale * std::pow(e, limitExponent) : 1.0;
 
         for (std::uint32_t ch = 0; ch < nc; ++ch)
