@@ -12,7 +12,7 @@
 // A limiter for one or two channels of interleaved single-precision audio at the host rate.
 // Per block: channel gains; optionally a 2x reconstruction stage (up-sample, soft-knee gain,
 // level stage at the doubled rate, down-sample), otherwise the level stage at the host rate;
-// make-up (half before and half after the level stage); a hard ceiling; optional shaped dither.
+// make-up, applied in two halves; a hard ceiling; optional shaped dither.
 // Ten integer parameters, levels in hundredths of a dB. Not thread-safe.
 //
 // Errors are standard exceptions with fixed messages, thrown before anything changes.
