@@ -475,7 +475,7 @@ TEST(LimiterEngineProcess, ReconstructionKeepsTheFrameCount)
     }
 }
 
-TEST(LimiterEngineProcess, ReconstructionReportsReductionAtEvenPositions)
+TEST(LimiterEngineProcess, ReconstructionDetectorsAndMeterRespondToLoudInput)
 {
     LimiterEngine engine;
     engine.prepare(44100, 2, 1024);
