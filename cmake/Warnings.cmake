@@ -1,0 +1,10 @@
+# Warnings for our own sources only; JUCE's module sources are compiled with the framework's flags.
+function(tovrel_enable_warnings target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "^/usr/" AND NOT source MATCHES "JuceLibraryCode")
+            set_property(SOURCE ${source} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                APPEND PROPERTY COMPILE_OPTIONS -Wall -Wextra)
+        endif()
+    endforeach()
+endfunction()
