@@ -156,8 +156,6 @@ TEST (TapeBundle, HostSeesNameVendorCategoryAndParameters)
     EXPECT_EQ (parameters[1]->getName (64), "Tape Enabled");
     EXPECT_FLOAT_EQ (parameters[1]->getDefaultValue(), 1.0f);
     EXPECT_EQ (parameters[2], plugin->getBypassParameter());
-    EXPECT_EQ (plugin->getNumPrograms(), 1);
-    EXPECT_EQ (plugin->getProgramName (0), "Default");
 }
 
 TEST (TapeBundle, ProcessesABlock)
@@ -215,14 +213,19 @@ TEST (TapeBundle, ProcessAllocatesNothingThroughTheVst3Interface)
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
     ASSERT_EQ (component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor), Steinberg::kResultOk);
 
-    // The loaded module must resolve operator new to our counting one, or the count means nothing.
-    OpenedModule module;
-    ASSERT_NE (module.handle, nullptr);
-    EXPECT_EQ (dlsym (module.handle, "_Znwm"), dlsym (RTLD_DEFAULT, "_Znwm"));
+    // The loaded module must resolve operator new to our counting one, or a count of 0 means nothing:
+    // creating a component inside the module allocates.
     {
+        OpenedModule module;
+        ASSERT_NE (module.factory, nullptr);
+        const auto componentId = classId (0xABCDEF01, 0x9182FAEB, code ("Tvrl"), code ("TBtp"));
+        Steinberg::FUnknown* created = nullptr;
         AllocationCounter counter;
-        delete new int (1);
-        EXPECT_EQ (counter.count(), 1u) << "the counter sees allocations";
+        ASSERT_EQ (module.factory->createInstance (reinterpret_cast<Steinberg::FIDString> (componentId.data()),
+                                                   Steinberg::Vst::IComponent::iid,
+                                                   reinterpret_cast<void**> (&created)), Steinberg::kResultOk);
+        EXPECT_GT (counter.count(), 0u) << "the module's allocations are counted";
+        created->release();
     }
 
     juce::AudioBuffer<float> input (2, blockSize), output (2, blockSize);

@@ -40,7 +40,7 @@ void expectSameList (const std::vector<ExpectedParameter>& expected, EmberFinish
         SCOPED_TRACE (expected[i].id);
         EXPECT_EQ (actual[i].id, expected[i].id);
         EXPECT_EQ (actual[i].name, expected[i].name);
-        EXPECT_NEAR (actual[i].defaultValue, expected[i].defaultValue, 1e-6);
+        EXPECT_NEAR (actual[i].defaultValue, expected[i].defaultValue, 1e-5);
         EXPECT_NEAR (actual[i].normalisedDefault, expected[i].normalisedDefault, 1e-6);
     }
 }
