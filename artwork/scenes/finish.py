@@ -51,17 +51,20 @@ def sprite_sheet(raw):
 
 
 def led_sheet(raw):
-    """A lit lamp glows past its glass: the halo is the lit cells' brightness, widely blurred."""
+    """A lit lamp glows past its glass: the halo is the lit cell's brightness, widely blurred,
+    kept inside its own cell so that the panel can cut the cells apart."""
     sheet = Image.open(f"{raw}/led.png").convert("RGBA")
-    arr = np.asarray(sheet, dtype=np.float64) / 255
-    lit = np.zeros(arr.shape[:2])
-    lit[:, 192:] = np.clip((arr[:, 192:, 0] + arr[:, 192:, 1] - 1.1) * 1.5, 0, 1) * arr[:, 192:, 3]
-    halo = np.asarray(Image.fromarray((lit * 255).astype(np.uint8)).filter(
-        ImageFilter.GaussianBlur(22)), dtype=np.float64) / 255
-    halo = np.clip(halo * 1.8, 0, 0.85)
-    glow = np.zeros_like(arr)
-    glow[..., 0], glow[..., 1], glow[..., 2], glow[..., 3] = 1.0, 0.78, 0.25, halo
-    out = Image.fromarray((glow * 255).astype(np.uint8), "RGBA")
+    out = Image.new("RGBA", sheet.size, (0, 0, 0, 0))
+    for row in (0, 1):
+        box = (192, row * 192, 384, row * 192 + 192)
+        cell = np.asarray(sheet.crop(box), dtype=np.float64) / 255
+        lit = np.clip((cell[..., 0] + cell[..., 1] - 1.1) * 1.5, 0, 1) * cell[..., 3]
+        halo = np.asarray(Image.fromarray((lit * 255).astype(np.uint8)).filter(
+            ImageFilter.GaussianBlur(18)), dtype=np.float64) / 255
+        glow = np.zeros_like(cell)
+        glow[..., 0], glow[..., 1], glow[..., 2] = 1.0, 0.66, 0.18
+        glow[..., 3] = np.clip(halo * 1.8, 0, 0.85)
+        out.paste(Image.fromarray((glow * 255).astype(np.uint8), "RGBA"), box[:2])
     out.alpha_composite(sheet)
     return out
 

@@ -96,8 +96,8 @@ def lit_glass(name):
     """Amber glass lit from behind: emission under a glossy skin."""
     mat = rig.glossy(name, (1.0, 0.6, 0.15), 0.08)
     bsdf = mat.node_tree.nodes["Principled BSDF"]
-    bsdf.inputs["Emission"].default_value = rig.linear((1.0, 0.62, 0.2))
-    bsdf.inputs["Emission Strength"].default_value = 4.0
+    bsdf.inputs["Emission"].default_value = rig.linear((1.0, 0.55, 0.12))
+    bsdf.inputs["Emission Strength"].default_value = 2.2
     return mat
 
 

@@ -29,7 +29,7 @@ class Materials:
         self.plate = rig.bevel_highlights(rig.ivory_plastic("Plate", d.IVORY_DARK), 0.015)
         self.leather = rig.leather()
         self.metal = rig.bevel_highlights(rig.brushed_metal(), 0.01)
-        self.chrome = rig.brushed_metal("Chrome", (0.86, 0.86, 0.86), 0.12)
+        self.chrome = rig.brushed_metal("Chrome", (0.88, 0.88, 0.87), 0.3)
         self.brass = rig.brushed_metal("Brass", (0.80, 0.62, 0.34), 0.25)
         self.glass = rig.bevel_highlights(rig.glossy("WindowGlass", d.WINDOW_GLASS), 0.01)
         self.ink = rig.matte("Ink", d.INK, 0.5)
@@ -43,6 +43,7 @@ class Materials:
         self.knob_rim = rig.ivory_plastic("KnobRim", (0.92, 0.86, 0.72))
         self.card = rig.matte("Card", (0.96, 0.93, 0.86), 0.45)
         self.card_red = rig.matte("CardRed", (0.62, 0.12, 0.10), 0.45)
+        self.tape = rig.glossy("TapePack", (0.16, 0.09, 0.05), 0.35, 0.0)
 
 
 def build_case(m):
@@ -210,21 +211,31 @@ def build_fader_caps(m):
 
 
 def build_reels(m):
+    """Silver reels: a flange with three windows onto the brown tape pack, a toothed hub."""
     z = PLATE_TOP + 0.04
     for i, rect in enumerate(d.REELS):
         cx, cy = d.centre(rect)
         r = rig.world_len(rect[2]) / 2
         x, y = rig.world_x(cx), rig.world_y(cy)
-        rig.cylinder(f"TapePack{i}", x, y, r * 0.8, z - 0.02, z + 0.01, m.lamp_off)
-        rig.cylinder(f"Flange{i}", x, y, r * 0.985, z + 0.01, z + 0.025, m.chrome, bevel=0.006)
-        rig.cylinder(f"Hub{i}", x, y, r * 0.2, z + 0.025, z + 0.06, m.metal, bevel=0.01)
-        # Three window cut-outs shown as dark recessed slots in the flange.
+        rig.cylinder(f"TapePack{i}", x, y, r * 0.9, z - 0.02, z + 0.012, m.tape)
+        flange = rig.cylinder(f"Flange{i}", x, y, r * 0.975, z + 0.012, z + 0.026, m.chrome,
+                              bevel=0.006)
         for a in range(3):
-            ang = a * 2 * math.pi / 3 + math.pi / 6
-            sx, sy = x + math.cos(ang) * r * 0.55, y + math.sin(ang) * r * 0.55
-            rig.cylinder(f"Cut{i}_{a}", sx, sy, r * 0.22, z + 0.024, z + 0.027, m.lamp_off)
+            ang = a * 2 * math.pi / 3 + math.pi / 2
+            window = rig.cylinder(f"Window{i}_{a}", x + math.cos(ang) * r * 0.56,
+                                  y + math.sin(ang) * r * 0.56, r * 0.22, z + 0.005, z + 0.04,
+                                  m.chrome)
+            cut = flange.modifiers.new(f"Window{a}", "BOOLEAN")
+            cut.object = window
+            cut.operation = "DIFFERENCE"
+            window.hide_render = True
+        rig.cylinder(f"Hub{i}", x, y, r * 0.2, z + 0.02, z + 0.05, m.metal, bevel=0.008)
+        for t in range(3):
+            ang = t * 2 * math.pi / 3
+            rig.box(f"Tooth{i}_{t}", (cx + math.cos(ang) * 9 - 3, cy - math.sin(ang) * 9 - 3, 6, 6),
+                    z + 0.05, z + 0.06, 0.003, m.slot)
     for obj in bpy.data.objects:
-        if obj.name.startswith(("TapePack", "Flange", "Hub", "Cut")):
+        if obj.name.startswith(("TapePack", "Flange", "Hub", "Tooth")):
             obj.visible_shadow = False
 
 

@@ -53,8 +53,18 @@ def reset_scene(width, height, samples, transparent):
     world = bpy.data.worlds.new("World")
     scene.world = world
     world.use_nodes = True
-    world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.02, 0.018, 0.016, 1)
-    world.node_tree.nodes["Background"].inputs["Strength"].default_value = 1.0
+    # The camera sees a dark room; reflections see a dim warm one, so metal is never black.
+    nodes, links = world.node_tree.nodes, world.node_tree.links
+    background = nodes["Background"]
+    room = nodes.new("ShaderNodeBackground")
+    room.inputs["Color"].default_value = (0.22, 0.2, 0.18, 1)
+    background.inputs["Color"].default_value = (0.02, 0.018, 0.016, 1)
+    path = nodes.new("ShaderNodeLightPath")
+    mix = nodes.new("ShaderNodeMixShader")
+    links.new(path.outputs["Is Camera Ray"], mix.inputs["Fac"])
+    links.new(room.outputs[0], mix.inputs[1])
+    links.new(background.outputs[0], mix.inputs[2])
+    links.new(mix.outputs[0], nodes["World Output"].inputs["Surface"])
     return scene
 
 
@@ -96,7 +106,7 @@ def lighting_rig(centre_x, centre_y, span):
     the whole panel get the same light direction and softness.
     """
     target = (centre_x, centre_y, 0)
-    key = area_light("Key", (centre_x - 0.9 * span, centre_y + 0.75 * span, 1.3 * span), target,
+    key = area_light("Key", (centre_x - 0.9 * span, centre_y + 0.75 * span, 1.0 * span), target,
                      0.9 * span, 4000 * span * span / 100, (1.0, 0.96, 0.9))
     fill = area_light("Fill", (centre_x + 1.2 * span, centre_y - 0.3 * span, 1.0 * span), target,
                       1.4 * span, 420 * span * span / 100, (0.9, 0.94, 1.0))

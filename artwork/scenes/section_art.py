@@ -48,27 +48,43 @@ class Layer:
 
 
 def torso(layer):
+    """A bust in light: a bright contour, the lines of chest and collarbones, a warm core."""
     w, h = layer.size
+    cx = w / 2
 
-    def outline(draw, s):
-        cx = w * s / 2
-        pts = []
-        # shoulders to waist, one side, then mirrored
-        side = [(0.04, 0.02), (0.05, 0.13), (0.16, 0.2), (0.3, 0.24), (0.36, 0.33), (0.34, 0.55),
-                (0.28, 0.75), (0.24, 0.98)]
-        for sx, sy in side:
-            pts.append((cx - sx * w * s * 0.95, sy * h * s))
-        for sx, sy in reversed(side):
-            pts.append((cx + sx * w * s * 0.95, sy * h * s))
-        draw.polygon(pts, fill=255)
+    def side(sign):
+        # neck, shoulder, arm pit, waist; design fractions of the window
+        pts = [(0.07, 0.0), (0.075, 0.12), (0.2, 0.2), (0.33, 0.25), (0.39, 0.36), (0.37, 0.55),
+               (0.3, 0.72), (0.27, 0.98)]
+        return [(cx + sign * px * w * 0.9, py * h) for px, py in pts]
+
+    def scaled(points, s):
+        return [(x * s, y * s) for x, y in points]
+
+    def silhouette(draw, s):
+        draw.polygon(scaled(side(-1) + list(reversed(side(1))), s), fill=255)
+
+    def contour(draw, s):
+        width = max(1, int(2.0 * s))
+        for sign in (-1, 1):
+            draw.line(scaled(side(sign), s), fill=255, width=width, joint="curve")
+        # collarbones and chest
+        for sign in (-1, 1):
+            draw.line(scaled([(cx + sign * 0.02 * w, 0.24 * h), (cx + sign * 0.22 * w, 0.22 * h)], s),
+                      fill=200, width=width)
+            box = (cx + (0.02 if sign > 0 else -0.3) * w, 0.3 * h, cx + (0.3 if sign > 0 else -0.02) * w,
+                   0.56 * h)
+            draw.arc(tuple(v * s for v in box), 20 if sign > 0 else 70, 110 if sign > 0 else 160,
+                     fill=200, width=width)
+        draw.line(scaled([(cx, 0.28 * h), (cx, 0.9 * h)], s), fill=150, width=width)
 
     def core(draw, s):
-        cx = w * s / 2
-        draw.ellipse((cx - 0.18 * w * s, 0.3 * h * s, cx + 0.18 * w * s, 0.62 * h * s), fill=255)
+        draw.ellipse(((cx - 0.2 * w) * s, 0.28 * h * s, (cx + 0.2 * w) * s, 0.66 * h * s), fill=255)
 
-    layer.add_shape(outline, (1.0, 0.45, 0.08), 0.9, 0.8)
-    layer.add_shape(outline, (1.0, 0.38, 0.05), 0.8, 9)
-    layer.add_shape(core, (1.0, 0.8, 0.45), 0.9, 14)
+    layer.add_shape(silhouette, (1.0, 0.42, 0.08), 0.35, 1.0)
+    layer.add_shape(core, (1.0, 0.55, 0.15), 0.55, 16)
+    layer.add_shape(contour, (1.0, 0.82, 0.5), 1.2, 0.5)
+    layer.add_shape(contour, (1.0, 0.45, 0.08), 0.9, 6)
 
 
 def sun(layer):
