@@ -93,11 +93,12 @@ def segment(cx, cy, lit):
 
 
 def lit_glass(name):
-    """Amber glass lit from behind: emission under a glossy skin."""
-    mat = rig.glossy(name, (1.0, 0.6, 0.15), 0.08)
+    """Amber glass lit from behind: emission under a glossy skin, kept below clipping so that
+    the Standard view transform does not bleach it to yellow."""
+    mat = rig.glossy(name, (0.55, 0.24, 0.04), 0.08)
     bsdf = mat.node_tree.nodes["Principled BSDF"]
-    bsdf.inputs["Emission"].default_value = rig.linear((1.0, 0.55, 0.12))
-    bsdf.inputs["Emission Strength"].default_value = 2.2
+    bsdf.inputs["Emission"].default_value = rig.linear((1.0, 0.5, 0.1))
+    bsdf.inputs["Emission Strength"].default_value = 1.0
     return mat
 
 
