@@ -36,17 +36,18 @@ def half_figure(size):
     draw = ImageDraw.Draw(img)
     cx = w / 2
     # robe
-    draw.polygon([(cx - 300, h), (cx - 250, 360), (cx - 120, 300), (cx + 120, 300),
-                  (cx + 250, 360), (cx + 300, h)], fill=RED, outline=BLACK, width=5)
+    # The robe meets its mirror image at the card's middle with straight sides.
+    draw.polygon([(cx - 300, h + 4), (cx - 300, 0.8 * h), (cx - 250, 360), (cx - 120, 300),
+                  (cx + 120, 300), (cx + 250, 360), (cx + 300, 0.8 * h), (cx + 300, h + 4)],
+                 fill=RED, outline=BLACK, width=5)
     draw.polygon([(cx - 70, 300), (cx + 70, 300), (cx + 40, h), (cx - 40, h)], fill=GOLD,
                  outline=BLACK, width=4)
     for k in range(6):
         y = 330 + k * 55
         draw.ellipse((cx - 14, y, cx + 14, y + 28), fill=BLUE, outline=BLACK, width=3)
-    draw.polygon([(cx - 250, 360), (cx - 120, 300), (cx - 150, 520), (cx - 290, 560)],
-                 fill=BLUE, outline=BLACK, width=4)
-    draw.polygon([(cx + 250, 360), (cx + 120, 300), (cx + 150, 520), (cx + 290, 560)],
-                 fill=BLUE, outline=BLACK, width=4)
+    for sign in (-1, 1):
+        draw.polygon([(cx + sign * 250, 360), (cx + sign * 120, 300), (cx + sign * 150, 0.72 * h),
+                      (cx + sign * 300, 0.8 * h)], fill=BLUE, outline=BLACK, width=4)
     # face and beard
     draw.ellipse((cx - 85, 150, cx + 85, 330), fill=(242, 210, 170), outline=BLACK, width=5)
     draw.polygon([(cx - 85, 250), (cx + 85, 250), (cx + 60, 360), (cx, 390), (cx - 60, 360)],
@@ -92,7 +93,7 @@ def card():
     img.alpha_composite(figure, (frame[0] + 5, frame[1] + 3))
     img.alpha_composite(figure.rotate(180), (frame[0] + 5, (frame[1] + frame[3]) // 2))
     draw.line((frame[0] + 20, H / 2, frame[2] - 20, H / 2), fill=BLACK, width=3)
-    heart(draw, frame[0] + 90, frame[1] + 90, 110, RED)
+    heart(draw, frame[0] + 110, frame[1] + 120, 90, RED)
     font = ImageFont.truetype(FONT, 120)
     for flip in (False, True):
         corner = Image.new("RGBA", (140, 300), (0, 0, 0, 0))
