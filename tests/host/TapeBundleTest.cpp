@@ -1,3 +1,4 @@
+#include "tests/host/BuiltBundles.h"
 #include "tests/host/HostedPlugin.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -13,7 +14,7 @@
 
 namespace
 {
-const juce::String bundlePath { TAPE_VST3_BUNDLE };
+const juce::String bundlePath { BuiltBundles::of ("TovrelTape").vst3 };
 
 juce::String moduleBinaryPath()
 {
