@@ -1,0 +1,47 @@
+#include "tests/tools/RenderProcess.h"
+
+#include <juce_core/juce_core.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+RenderProcessResult runRenderProgram (const std::vector<std::string>& arguments)
+{
+    // Output goes to files rather than pipes, so a chatty child can never block on a full pipe.
+    const auto captureFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                   .getNonexistentChildFile ("render-capture", "", false);
+    captureFolder.createDirectory();
+    const auto outPath = captureFolder.getChildFile ("stdout").getFullPathName();
+    const auto errPath = captureFolder.getChildFile ("stderr").getFullPathName();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, outPath.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen (&actions, 2, errPath.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<std::string> argumentStore { RENDER_PROGRAM };
+    argumentStore.insert (argumentStore.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : argumentStore)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
+
+    RenderProcessResult result;
+    pid_t child = 0;
+
+    if (posix_spawn (&child, RENDER_PROGRAM, &actions, nullptr, argv.data(), environ) == 0)
+    {
+        int status = 0;
+        waitpid (child, &status, 0);
+        result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    }
+
+    posix_spawn_file_actions_destroy (&actions);
+    result.standardOutput = juce::File (outPath).loadFileAsString().toStdString();
+    result.standardError = juce::File (errPath).loadFileAsString().toStdString();
+    captureFolder.deleteRecursively();
+    return result;
+}

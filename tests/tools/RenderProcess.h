@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What one run of the built render program did.
+struct RenderProcessResult
+{
+    int exitCode = -1;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// Runs the render program with these arguments (no shell in between) and waits for it.
+RenderProcessResult runRenderProgram (const std::vector<std::string>& arguments);

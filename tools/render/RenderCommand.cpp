@@ -1,0 +1,104 @@
+#include "tools/render/RenderCommand.h"
+
+#include "processor/EmberFinish.h"
+#include "tools/render/AudioFileFormats.h"
+#include "tools/render/InputAudio.h"
+#include "tools/render/LevelMeter.h"
+#include "tools/render/OutputAudioFile.h"
+#include "tools/render/ParameterSettings.h"
+#include "tools/render/ProductCatalogue.h"
+#include "tools/render/ProgressReport.h"
+#include "tools/render/RenderError.h"
+#include "tools/render/RenderLoop.h"
+#include "tools/render/RenderOptions.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr int renderBlockSize = 512;
+
+// Relative paths are taken from the working folder, as a shell user expects.
+juce::File fileFromArgument (const std::string& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
+}
+
+std::string describeLayout (const InputAudio& input)
+{
+    char text[128];
+    std::snprintf (text, sizeof (text), "%.0f Hz, %s, %.2f s", input.sampleRate(),
+                   input.numChannels() == 1 ? "mono" : "stereo", (double) input.length() / input.sampleRate());
+    return text;
+}
+
+void render (const RenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
+{
+    const auto& product = findProduct (options.product);
+    EmberFinish processor (product.variantIndex);
+    applyParameterSettings (processor, options.assignments);
+
+    AudioFileFormats formats;
+    const auto inputFile = options.inputPath ? std::optional<juce::File> (fileFromArgument (*options.inputPath))
+                                             : std::nullopt;
+    auto input = inputFile ? InputAudio::openFile (*inputFile, formats) : InputAudio::demo();
+
+    const auto outputFile = fileFromArgument (options.outputPath);
+    OutputAudioFile::checkTarget (outputFile, inputFile, options.force, formats);
+    const OutputAudioFile::Layout layout { input.sampleRate(), input.numChannels(),
+                                           options.bitsPerSample.value_or (input.bitsPerSample()) };
+    OutputAudioFile output (outputFile, layout, formats);
+
+    LevelMeter inputLevels, outputLevels;
+    ProgressReport progress (err, errIsTerminal, input.length(), input.sampleRate());
+    RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize };
+
+    loop.run (
+        processor,
+        [&] (juce::AudioBuffer<float>& block, int count, juce::int64 firstSample) {
+            input.read (block, count, firstSample);
+            inputLevels.measure (block, 0, count);
+        },
+        [&] (const juce::AudioBuffer<float>& block, int start, int count) {
+            output.write (block, start, count);
+            outputLevels.measure (block, start, count);
+        },
+        [&] (juce::int64 done) { progress.update (done); });
+
+    output.finish();
+
+    out << "product " << processor.getName() << "\n"
+        << "input   " << input.description() << " (" << describeLayout (input) << ")\n"
+        << "        " << inputLevels.summary() << "\n"
+        << "output  " << outputFile.getFullPathName() << " (" << layout.bitsPerSample << "-bit)\n"
+        << "        " << outputLevels.summary() << std::endl;
+}
+} // namespace
+
+int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                      bool errIsTerminal)
+{
+    try
+    {
+        const auto options = parseRenderOptions (arguments);
+
+        if (options.showHelp)
+        {
+            out << renderUsage();
+            return (int) ExitCode::success;
+        }
+
+        render (options, out, err, errIsTerminal);
+        return (int) ExitCode::success;
+    }
+    catch (const RenderError& error)
+    {
+        err << "render: " << error.what() << std::endl;
+        return (int) error.exitCode();
+    }
+    catch (const std::exception& error)
+    {
+        err << "render: " << error.what() << std::endl;
+        return (int) ExitCode::unexpected;
+    }
+}

@@ -1,0 +1,172 @@
+#include "tools/render/RenderOptions.h"
+
+#include "tools/render/ProductCatalogue.h"
+#include "tools/render/RenderError.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+const std::vector<int> selectableBitDepths { 16, 24, 32 };
+
+[[noreturn]] void failUsage (const std::string& message)
+{
+    throw RenderError (ExitCode::usage, message + " (see render --help)");
+}
+
+// The whole text must be a finite number: "0.7x" or "nan" are refused rather than half-read.
+std::optional<double> parseNumber (const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod (text.c_str(), &end);
+
+    if (errno != 0 || end != text.c_str() + text.size() || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+ParameterAssignment parseAssignment (const std::string& text)
+{
+    const auto equals = text.find ('=');
+
+    if (equals == std::string::npos || equals == 0)
+        throw RenderError (ExitCode::parameter, "--set needs id=value, got \"" + text + "\"");
+
+    const auto id = text.substr (0, equals);
+    const auto valueText = text.substr (equals + 1);
+    const auto value = parseNumber (valueText);
+
+    if (! value)
+        throw RenderError (ExitCode::parameter, "--set " + id + ": \"" + valueText + "\" is not a number");
+
+    return { id, *value };
+}
+
+int parseBitDepth (const std::string& text)
+{
+    for (int bits : selectableBitDepths)
+        if (text == std::to_string (bits))
+            return bits;
+
+    failUsage ("--bits takes 16, 24 or 32, got \"" + text + "\"");
+}
+
+// Options that take a value accept it as the next argument or after "=".
+struct OptionWithValue
+{
+    std::string name;
+    std::string value;
+};
+
+std::optional<OptionWithValue> splitOption (const std::vector<std::string>& arguments, size_t& index,
+                                            const std::string& name)
+{
+    const auto& argument = arguments[index];
+
+    if (argument.rfind (name + "=", 0) == 0)
+        return OptionWithValue { name, argument.substr (name.size() + 1) };
+
+    if (argument != name)
+        return std::nullopt;
+
+    if (index + 1 >= arguments.size())
+        failUsage (name + " needs a value");
+
+    return OptionWithValue { name, arguments[++index] };
+}
+
+void assignPaths (RenderOptions& options, const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        failUsage ("no output file given");
+
+    if (paths.size() > 2)
+        failUsage ("too many files: give at most an input and an output");
+
+    if (paths.size() == 2)
+        options.inputPath = paths[0];
+
+    options.outputPath = paths.back();
+}
+} // namespace
+
+RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
+{
+    RenderOptions options;
+    std::vector<std::string> paths;
+    bool optionsEnded = false;
+
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-")
+        {
+            paths.push_back (argument);
+        }
+        else if (argument == "--")
+        {
+            optionsEnded = true;
+        }
+        else if (argument == "--help" || argument == "-h")
+        {
+            options.showHelp = true;
+            return options;
+        }
+        else if (argument == "--force" || argument == "-f")
+        {
+            options.force = true;
+        }
+        else if (auto product = splitOption (arguments, i, "--product"))
+        {
+            options.product = product->value;
+        }
+        else if (auto assignment = splitOption (arguments, i, "--set"))
+        {
+            options.assignments.push_back (parseAssignment (assignment->value));
+        }
+        else if (auto bits = splitOption (arguments, i, "--bits"))
+        {
+            options.bitsPerSample = parseBitDepth (bits->value);
+        }
+        else
+        {
+            failUsage ("unknown option \"" + argument + "\"");
+        }
+    }
+
+    assignPaths (options, paths);
+    return options;
+}
+
+std::string renderUsage()
+{
+    return "usage: render [--product NAME] [--set ID=VALUE]... [--bits 16|24|32] [--force] [IN] OUT\n"
+           "\n"
+           "Runs one product of the family over an audio file and writes the result.\n"
+           "With no IN, renders the built-in demo signal (drums, bass and chords, 48 kHz stereo).\n"
+           "\n"
+           "  --product NAME   " + productNamesForHelp() + " (default: tape)\n"
+           "  --set ID=VALUE   set a parameter of the product before rendering, e.g. --set heat=0.7;\n"
+           "                   switches take 0 (off) or 1 (on); may be repeated\n"
+           "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"
+           "  --force          replace OUT if it exists\n"
+           "  -h, --help       show this text\n"
+           "\n"
+           "Files: WAV (.wav), AIFF (.aif, .aiff) and FLAC (.flac), mono or stereo. OUT keeps IN's\n"
+           "sample rate, channels and bit depth; its format follows OUT's extension. The product's\n"
+           "latency is compensated: OUT has IN's length and sample i of OUT lines up with sample i of IN.\n"
+           "Peak and RMS levels of IN and OUT are printed in dBFS.\n"
+           "\n"
+           "Exit status: 0 done, 1 unexpected failure, 2 bad command line or unknown product,\n"
+           "3 input file missing, unreadable, unsupported or with more than two channels,\n"
+           "4 unknown parameter or value out of range, 5 output refused or not written\n"
+           "(exists without --force, same file as IN, unsupported format or bit depth, write failure).\n";
+}

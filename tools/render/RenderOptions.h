@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One "--set id=value" from the command line, not yet checked against a product.
+struct ParameterAssignment
+{
+    std::string id;
+    double value = 0.0;
+};
+
+// What the command line asks for.
+struct RenderOptions
+{
+    bool showHelp = false;
+    std::string product = "tape";
+    std::vector<ParameterAssignment> assignments;
+    bool force = false;
+    std::optional<int> bitsPerSample;   // empty: keep the input's
+    std::optional<std::string> inputPath;   // empty: render the demo signal
+    std::string outputPath;
+};
+
+// Reads the arguments after the program name; throws RenderError (usage or parameter) on a
+// malformed command line.
+RenderOptions parseRenderOptions (const std::vector<std::string>& arguments);
+
+// The text printed by --help.
+std::string renderUsage();
