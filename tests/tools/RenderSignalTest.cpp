@@ -37,8 +37,9 @@ TEST (RenderSignal, TapeAtFullHeatGivesTheSaturationCurvesLevel_NeedsSignalChain
 
     const auto output = readAudioFile (folder.file ("tape.wav"));
     const double expectedPeak = std::tanh (1.85 * amplitude) * 1.54 / 1.85;
-    // The oversampling filters leave a small ripple on the curve's harmonics.
-    EXPECT_NEAR (peakOf (output.samples, 12000), expectedPeak, 0.005);
+    // The sine's crest falls on a sample, and the oversampling filters are flat where its
+    // harmonics carry weight; 0.1 % leaves room only for their ripple.
+    EXPECT_NEAR (peakOf (output.samples, 12000), expectedPeak, 0.001 * expectedPeak);
 }
 
 // With the latency taken out, an impulse at the first sample comes out at the first sample, and
