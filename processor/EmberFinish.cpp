@@ -1,5 +1,9 @@
 #include "processor/EmberFinish.h"
+
+#include "processor/FiniteOrZero.h"
 #include "processor/SectionTable.h"
+
+#include <cmath>
 
 namespace
 {
@@ -17,9 +21,13 @@ juce::AudioProcessor::BusesProperties EmberFinish::stereoInAndOut()
 EmberFinish::EmberFinish (int variant)
     : AudioProcessor (stereoInAndOut()),
       variantIndex (variant),
-      parameters (*this, nullptr, treeIdentifier (variant), createParameterLayout (variant))
+      parameters (*this, nullptr, treeIdentifier (variant), createParameterLayout (variant)),
+      limiterStage (limiterParameters())
 {
     cacheParamValues();
+
+    // Hosts read the latency before they prepare; it does not depend on the rate.
+    setLatencySamples (latencyOf (*makeOversampler (1, 1)));
 }
 
 EmberFinish::~EmberFinish() = default;
@@ -54,6 +62,13 @@ void EmberFinish::cacheParamValues()
     paramValues[(size_t) enabledIndex (section.slot)] = rawValue (section.enabledId);
 }
 
+LimiterStage::Parameters EmberFinish::limiterParameters()
+{
+    return { parameters.getRawParameterValue ("limiter_enabled"),
+             parameters.getRawParameterValue ("limiter_threshold"),
+             parameters.getRawParameterValue ("limiter_release") };
+}
+
 const juce::String EmberFinish::getName() const
 {
     if (isFullChain())
@@ -62,11 +77,115 @@ const juce::String EmberFinish::getName() const
     return familyPrefix + sectionTable.at ((size_t) variantIndex).displayName;
 }
 
-void EmberFinish::prepareToPlay (double, int) {}
+//==============================================================================
+// The audio path: up-sample by four, input gain, the sections in slot order, output gain,
+// down-sample, then (full chain only) the limiter stage.
 
-void EmberFinish::releaseResources() {}
+std::unique_ptr<EmberFinish::Oversampler> EmberFinish::makeOversampler (size_t numChannels, int maxBlock)
+{
+    constexpr size_t twoStagesOfTwo = 2;
+    auto made = std::make_unique<Oversampler> (numChannels, twoStagesOfTwo, Oversampler::filterHalfBandPolyphaseIIR,
+                                               true /* maximum quality */, true /* integer latency */);
+    made->initProcessing ((size_t) maxBlock);
+    made->reset();
+    return made;
+}
 
-void EmberFinish::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+int EmberFinish::latencyOf (const Oversampler& o)
+{
+    return (int) std::nearbyint (o.getLatencyInSamples());
+}
+
+void EmberFinish::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    maxBlock = std::max (1, samplesPerBlock);
+    displayFeed.prepare (sampleRate);
+
+    const int outputChannels = getTotalNumOutputChannels();
+    oversampler = makeOversampler ((size_t) outputChannels, maxBlock);
+    setLatencySamples (latencyOf (*oversampler));
+    chainChannels = std::min ((size_t) outputChannels, SignalChain::maxChannels);
+
+    if (isFullChain())
+        limiterStage.prepare (sampleRate, outputChannels, maxBlock);
+
+    chain.prepare (sampleRate, effectiveSlotValues());
+}
+
+void EmberFinish::releaseResources()
+{
+    oversampler.reset();
+}
+
+void EmberFinish::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (oversampler == nullptr)
+        return;
+
+    // Only the channels the chain was prepared for; the accepted layouts never bring more.
+    const auto block = juce::dsp::AudioBlock<float> (buffer)
+                           .getSubsetChannelBlock (0, std::min ((size_t) buffer.getNumChannels(), chainChannels));
+    const size_t length = block.getNumSamples();
+
+    for (size_t start = 0; start < length; start += (size_t) maxBlock)
+        processChunk (block.getSubBlock (start, std::min ((size_t) maxBlock, length - start)));
+}
+
+void EmberFinish::processChunk (const juce::dsp::AudioBlock<float>& chunk) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (displayFeed.isActive())
+        displayFeed.displayAnalysis (chunk, paramValues[inputSlot], getPlayHead());
+
+    // One bad sample from upstream would otherwise leave the oversampler's and the sections'
+    // recursive state non-finite until the next prepare, silencing the track.
+    for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
+    {
+        float* samples = chunk.getChannelPointer (ch);
+        for (size_t i = 0; i < chunk.getNumSamples(); ++i)
+            samples[i] = finiteOrZero (samples[i]);
+    }
+
+    chain.setTargets (effectiveSlotValues());
+    const bool limiterRuns = isFullChain() && limiterStage.controlStep();
+
+    auto oversampled = oversampler->processSamplesUp (chunk);
+    chain.process (oversampled);
+    auto downsampled = chunk;
+    oversampler->processSamplesDown (downsampled);
+
+    if (limiterRuns)
+        limiterStage.audioStep (chunk);
+
+    limiterReduction.store (limiterRuns ? limiterStage.reduction() : 0.0f, std::memory_order_relaxed);
+}
+
+// A slot's value as the chain sees it: 0 where the variant lacks the parameter or the section is
+// switched off.
+float EmberFinish::effectiveSlotValue (int slot) const noexcept
+{
+    const auto* value = paramValues[(size_t) slot];
+    if (value == nullptr)
+        return 0.0f;
+
+    if (slot != inputSlot && slot != outputSlot)
+    {
+        const auto* enabled = paramValues[(size_t) enabledIndex (slot)];
+        if (enabled == nullptr || enabled->load (std::memory_order_relaxed) < 0.5f)
+            return 0.0f;
+    }
+
+    return value->load (std::memory_order_relaxed);
+}
+
+SignalChain::SlotValues EmberFinish::effectiveSlotValues() const noexcept
+{
+    SignalChain::SlotValues values {};
+    for (int slot = 0; slot < numSlots; ++slot)
+        values[(size_t) slot] = effectiveSlotValue (slot);
+    return values;
+}
 
 double EmberFinish::getTailLengthSeconds() const { return 0.0; }
 

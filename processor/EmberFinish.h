@@ -1,9 +1,15 @@
 #pragma once
 
+#include "processor/DisplayFeed.h"
+#include "processor/LimiterStage.h"
+#include "processor/SignalChain.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 // The plug-in's audio processor. One class serves the whole product family: a negative
 // variantIndex builds the full mastering chain, 0..4 the single-section product of that row of
@@ -43,15 +49,42 @@ public:
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
     const std::array<std::atomic<float>*, numParamValues>& getParamValues() const noexcept { return paramValues; }
 
+    // What the audio thread publishes for the panel.
+    std::atomic<float>& getLimiterReduction() noexcept { return limiterReduction; }
+    DisplayRecord& getDisplayRecord() noexcept { return displayFeed.record(); }
+
+    // The audio path's parts, for inspection.
+    const SignalChain& getSignalChain() const noexcept { return chain; }
+    const DisplayFeed& getDisplayFeed() const noexcept { return displayFeed; }
+    const LimiterStage& getLimiterStage() const noexcept { return limiterStage; }
+    int getMaxBlock() const noexcept { return maxBlock; }
+
 private:
+    using Oversampler = juce::dsp::Oversampling<float>;
+
     static BusesProperties stereoInAndOut();
     static juce::Identifier treeIdentifier (int variantIndex);
+    static std::unique_ptr<Oversampler> makeOversampler (size_t numChannels, int maxBlock);
+    static int latencyOf (const Oversampler&);
     void cacheParamValues();
+    LimiterStage::Parameters limiterParameters();
     void resetParametersToDefaults();
+
+    void processChunk (const juce::dsp::AudioBlock<float>& chunk) noexcept;
+    float effectiveSlotValue (int slot) const noexcept;
+    SignalChain::SlotValues effectiveSlotValues() const noexcept;
 
     const int variantIndex;
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, numParamValues> paramValues {};
+
+    std::unique_ptr<Oversampler> oversampler;   // present only while prepared
+    int maxBlock = 1;
+    size_t chainChannels = 0;
+    DisplayFeed displayFeed;
+    LimiterStage limiterStage;
+    SignalChain chain;
+    std::atomic<float> limiterReduction { 0.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmberFinish)
 };

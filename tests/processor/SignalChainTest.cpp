@@ -1,0 +1,140 @@
+#include "processor/SignalChain.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int heatSlot = 3;
+
+SignalChain::SlotValues slotValues (float in, float body, float density, float tape, float sheen, float attack, float out)
+{
+    return { in, body, density, tape, sheen, attack, out };
+}
+
+// Runs the chain over the given number of oversampled steps of one or two channels of input.
+void runSteps (SignalChain& chain, int steps, float value = 0.3f, size_t channels = 2)
+{
+    juce::HeapBlock<char> memory;
+    juce::dsp::AudioBlock<float> block (memory, channels, (size_t) steps);
+    block.fill (value);
+    chain.process (block);
+}
+
+bool isZero (const ChannelState& s)
+{
+    return s.bodyLow == 0 && s.attackFast == 0 && s.attackSlow == 0 && s.attackLevel == 0 && s.densityTone == 0;
+}
+
+bool equal (const ChannelState& a, const ChannelState& b)
+{
+    return a.bodyLow == b.bodyLow && a.attackFast == b.attackFast && a.attackSlow == b.attackSlow
+        && a.attackLevel == b.attackLevel && a.densityTone == b.densityTone;
+}
+} // namespace
+
+TEST (SignalChain, RampsTakeATenthOfTheRateInOversampledSteps)
+{
+    const std::pair<double, int> rows[] = { { 11025.0, 1102 }, { 44100.0, 4410 }, { 48000.0, 4800 }, { 96000.0, 9600 } };
+    for (const auto& [rate, steps] : rows)
+    {
+        SignalChain chain;
+        chain.prepare (rate, {});
+        EXPECT_EQ (chain.slotSmoother (heatSlot).getRampLength(), steps) << rate;
+
+        chain.setTargets (slotValues (0, 0, 0, 1, 0, 0, 0));
+        runSteps (chain, steps / 2);
+        // Thousands of single-precision additions of the step drift by a few 1e-5.
+        EXPECT_NEAR (chain.slotSmoother (heatSlot).value(), (float) (steps / 2) / (float) steps, 1e-4) << "linear, " << rate;
+
+        runSteps (chain, steps - steps / 2 - 1);
+        EXPECT_TRUE (chain.slotSmoother (heatSlot).isRamping()) << rate;
+        EXPECT_LT (chain.slotSmoother (heatSlot).value(), 1.0f) << rate;
+
+        runSteps (chain, 1);
+        EXPECT_FALSE (chain.slotSmoother (heatSlot).isRamping()) << rate;
+        EXPECT_EQ (chain.slotSmoother (heatSlot).value(), 1.0f) << rate;
+    }
+}
+
+TEST (SignalChain, PrepareSnapsToThePresentValues)
+{
+    SignalChain chain;
+    chain.prepare (48000.0, slotValues (-3, 0.1f, 0.2f, 0.7f, 0.4f, 0.5f, 2));
+    for (int slot = 0; slot < numSlots; ++slot)
+        EXPECT_FALSE (chain.slotSmoother (slot).isRamping()) << slot;
+    EXPECT_EQ (chain.slotSmoother (heatSlot).value(), 0.7f);
+    EXPECT_EQ (chain.slotSmoother (outputSlot).value(), 2.0f);
+}
+
+TEST (SignalChain, ANewTargetDuringARampRestartsItFromThePresentValue)
+{
+    SignalChain chain;
+    chain.prepare (48000.0, {});
+    chain.setTargets (slotValues (0, 0, 0, 1, 0, 0, 0));
+    runSteps (chain, 2400);
+    const float midway = chain.slotSmoother (heatSlot).value();
+
+    chain.setTargets (slotValues (0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ (chain.slotSmoother (heatSlot).stepsLeft(), 4800);
+    runSteps (chain, 2400);
+    EXPECT_NEAR (chain.slotSmoother (heatSlot).value(), midway / 2, 1e-4);
+}
+
+TEST (SignalChain, ASkippedSectionKeepsItsState)
+{
+    SignalChain chain;
+    chain.prepare (48000.0, slotValues (0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0));
+    runSteps (chain, 1000);
+    const ChannelState running = chain.channelState (0);
+    EXPECT_FALSE (isZero (running));
+
+    // Switched off, the sections ramp out over 4800 steps and then stop touching their state.
+    chain.setTargets (slotValues (0, 0, 0, 0, 0, 0, 0));
+    runSteps (chain, 4800);
+    const ChannelState stopped = chain.channelState (0);
+    EXPECT_FALSE (equal (stopped, running)) << "the state moves during the ramp";
+
+    runSteps (chain, 1000, 0.9f);
+    EXPECT_TRUE (equal (chain.channelState (0), stopped));
+}
+
+TEST (SignalChain, ZeroAmountsLeaveTheSignalAlone)
+{
+    SignalChain chain;
+    chain.prepare (48000.0, {});
+    std::vector<float> samples { 0.3f, -0.9f, 1.7f, 0.0f, -0.01f };
+    float* channels[] = { samples.data() };
+    chain.process (juce::dsp::AudioBlock<float> (channels, 1, samples.size()));
+    EXPECT_EQ (samples, (std::vector<float> { 0.3f, -0.9f, 1.7f, 0.0f, -0.01f }));
+    EXPECT_TRUE (isZero (chain.channelState (0)));
+}
+
+TEST (SignalChain, GainsInDecibelsWithAttacksCompensation)
+{
+    // Output level: out - 2.7 c + 1.55 E dB with E = clamp01((c - 0.4) / 0.35).
+    struct Row { float in, attack, out; double expectedDb; };
+    const Row rows[] = {
+        { 6.0f, 0.0f, 0.0f, 6.0 },
+        { -12.0f, 0.0f, 3.0f, -9.0 },
+        { 0.0f, 0.0f, -24.0f, -24.0 },
+        { 0.0f, 0.3f, 0.0f, -2.7 * 0.3 },
+        { 0.0f, 0.8f, 1.0f, 1.0 - 2.7 * 0.8 + 1.55 },
+    };
+    for (const auto& row : rows)
+    {
+        SignalChain chain;
+        chain.prepare (48000.0, slotValues (row.in, 0, 0, 0, 0, row.attack, row.out));
+        float sample = 0.25f;
+        float* channels[] = { &sample };
+        chain.process (juce::dsp::AudioBlock<float> (channels, 1, 1));
+
+        // Attack's own gain on this first step, from a fresh state.
+        ChannelState fresh;
+        const float x = 0.25f * (float) std::pow (10.0, 0.05 * row.in);
+        const float attacked = row.attack > 0 ? processAttack (fresh, chain.coefficients(), AttackTerms::forAmount (row.attack), x, x) : x;
+        const double outputDb = row.expectedDb - row.in;
+        EXPECT_NEAR (sample, attacked * std::pow (10.0, 0.05 * outputDb), 1e-6) << row.in << " " << row.attack << " " << row.out;
+    }
+}
