@@ -35,6 +35,7 @@ class Materials:
         self.ink = rig.matte("Ink", d.INK, 0.5)
         self.reel_ink = rig.matte("ReelOutline", (0.42, 0.38, 0.33), 0.5)
         self.slot = rig.matte("Slot", (0.05, 0.04, 0.035), 0.6)
+        self.well = rig.bevel_highlights(rig.glossy("Well", (0.2, 0.16, 0.12), 0.35, 0.3), 0.02)
         self.lamp_glass = rig.glossy("LampGlass", (0.75, 0.40, 0.08), 0.1)
         self.lamp_off = rig.glossy("LampOff", (0.22, 0.11, 0.05), 0.1)
         self.badge = rig.glossy("Badge", (0.07, 0.075, 0.08), 0.25)
@@ -128,7 +129,7 @@ def build_knob_well(name, rect, m):
     cx, cy = d.centre(rect)
     r = rig.world_len(rect[2]) / 2
     rig.cylinder(name, rig.world_x(cx), rig.world_y(cy), r * 1.1, PLATE_TOP - 0.03,
-                 PLATE_TOP + 0.006, m.slot, bevel=0.01)
+                 PLATE_TOP + 0.006, m.well, bevel=0.02)
 
 
 def build_columns(m):
@@ -175,8 +176,8 @@ def build_limiter(m):
                      FONT, 1.15)
     rig.printed_text("Threshold", "THRESHOLD", d.THRESHOLD_LABEL, 0.5, m.ink, PLATE_TOP + 0.001,
                      FONT)
-    rig.box("SwitchWell", d.LIMITER_SWITCH, PLATE_TOP - 0.02, PLATE_TOP + 0.004, 0.03, m.slot)
-    rig.box("MeterWell", d.METER, PLATE_TOP - 0.02, PLATE_TOP + 0.004, 0.04, m.slot)
+    rig.box("SwitchWell", d.LIMITER_SWITCH, PLATE_TOP - 0.02, PLATE_TOP + 0.006, 0.03, m.well)
+    rig.box("MeterWell", d.METER, PLATE_TOP - 0.02, PLATE_TOP + 0.006, 0.03, m.glass)
     for i, (fx, fy, fw, fh) in enumerate(d.FADERS):
         slot = (fx + fw / 2 - 4, fy + 14, 8, fh - 28)
         rig.box(f"FaderSlot{i}", slot, PLATE_TOP - 0.02, PLATE_TOP + 0.003, 0.02, m.slot)

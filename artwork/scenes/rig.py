@@ -106,10 +106,11 @@ def lighting_rig(centre_x, centre_y, span):
     the whole panel get the same light direction and softness.
     """
     target = (centre_x, centre_y, 0)
-    key = area_light("Key", (centre_x - 0.9 * span, centre_y + 0.75 * span, 1.0 * span), target,
-                     0.9 * span, 4000 * span * span / 100, (1.0, 0.96, 0.9))
+    # Close enough that the panel falls off visibly from the top left, as under a studio softbox.
+    key = area_light("Key", (centre_x - 0.6 * span, centre_y + 0.5 * span, 0.7 * span), target,
+                     0.6 * span, 1900 * span * span / 100, (1.0, 0.96, 0.9))
     fill = area_light("Fill", (centre_x + 1.2 * span, centre_y - 0.3 * span, 1.0 * span), target,
-                      1.4 * span, 420 * span * span / 100, (0.9, 0.94, 1.0))
+                      1.4 * span, 700 * span * span / 100, (0.9, 0.94, 1.0))
     reflection_panel(centre_x - 0.3 * span, centre_y + 0.35 * span, 1.6 * span, span)
     return key, fill
 
