@@ -2,6 +2,7 @@
 
 #include "processor/Decibels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -37,11 +38,13 @@ void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noex
 {
     const size_t channels = std::min (oversampled.getNumChannels(), maxChannels);
     const size_t steps = oversampled.getNumSamples();
+    size_t j = 0;
 
-    for (size_t j = 0; j < steps; ++j)
+    // While a ramp runs, every step has its own terms, shared by the channels.
+    for (; j < steps && anySmootherRamping(); ++j)
     {
-        if (advanceSmoothers() || termsStale)
-            updateStepTerms();
+        advanceSmoothers();
+        updateStepTerms();
 
         for (size_t ch = 0; ch < channels; ++ch)
         {
@@ -49,18 +52,30 @@ void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noex
             sample = processSample (ch, sample);
         }
     }
+
+    // Targets change only between chunks, so once no ramp runs the terms hold for the rest of
+    // the block and each channel can run through it on its own.
+    if (termsStale)
+        updateStepTerms();
+
+    for (size_t ch = 0; ch < channels; ++ch)
+    {
+        float* samples = oversampled.getChannelPointer (ch);
+        for (size_t k = j; k < steps; ++k)
+            samples[k] = processSample (ch, samples[k]);
+    }
 }
 
-// Every smoother moves one step, whether or not its stage runs. Returns whether any value moved.
-bool SignalChain::advanceSmoothers() noexcept
+bool SignalChain::anySmootherRamping() const noexcept
 {
-    bool moved = false;
+    return std::any_of (slotSmoothers.begin(), slotSmoothers.end(), [] (const auto& s) { return s.isRamping(); });
+}
+
+// Every smoother moves one step, whether or not its stage runs.
+void SignalChain::advanceSmoothers() noexcept
+{
     for (auto& smoother : slotSmoothers)
-    {
-        moved = moved || smoother.isRamping();
         smoother.advance();
-    }
-    return moved;
 }
 
 void SignalChain::updateStepTerms() noexcept
@@ -82,7 +97,7 @@ void SignalChain::updateStepTerms() noexcept
     termsStale = false;
 }
 
-float SignalChain::processSample (size_t ch, float sample) noexcept
+forcedinline float SignalChain::processSample (size_t ch, float sample) noexcept
 {
     auto& state = channelStates[ch];
     const float x = sample * terms.inputGain;

@@ -48,7 +48,8 @@ private:
         AttackTerms attack {};
     };
 
-    bool advanceSmoothers() noexcept;
+    bool anySmootherRamping() const noexcept;
+    void advanceSmoothers() noexcept;
     void updateStepTerms() noexcept;
     float processSample (size_t channel, float sample) noexcept;
     bool runs (int slot) const noexcept { return terms.amounts[(size_t) slot] > 0.0f; }

@@ -138,3 +138,34 @@ TEST (SignalChain, GainsInDecibelsWithAttacksCompensation)
         EXPECT_NEAR (sample, attacked * std::pow (10.0, 0.05 * outputDb), 1e-6) << row.in << " " << row.attack << " " << row.out;
     }
 }
+
+TEST (SignalChain, ABlockEqualsTheSameStepsOneAtATime)
+{
+    // A ramp that ends inside the block, then steady terms for the rest of it.
+    const auto start = slotValues (0, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0);
+    const auto next = slotValues (3, 0.7f, 0.1f, 0.9f, 0.0f, 0.8f, -2);
+    SignalChain whole, stepped;
+    for (auto* chain : { &whole, &stepped })
+    {
+        chain->prepare (48000.0, start);
+        chain->setTargets (next);
+    }
+
+    juce::Random random (3);
+    constexpr size_t steps = 6000;
+    std::vector<float> left (steps), right (steps);
+    for (size_t j = 0; j < steps; ++j)
+        left[j] = random.nextFloat() - 0.5f, right[j] = 1.5f * (random.nextFloat() - 0.5f);
+    auto leftStepped = left, rightStepped = right;
+
+    float* channels[] = { left.data(), right.data() };
+    whole.process (juce::dsp::AudioBlock<float> (channels, 2, steps));
+    for (size_t j = 0; j < steps; ++j)
+    {
+        float* step[] = { &leftStepped[j], &rightStepped[j] };
+        stepped.process (juce::dsp::AudioBlock<float> (step, 2, 1));
+    }
+
+    EXPECT_EQ (left, leftStepped);
+    EXPECT_EQ (right, rightStepped);
+}
