@@ -9,6 +9,18 @@ namespace
 {
 const juce::String familyPrefix { "Tovrel Brannoch " };
 const juce::String fullChainName { "Tovrel Brannoch Hexley Master" };
+
+// One bad sample from upstream would otherwise leave the oversampler's and the sections'
+// recursive state non-finite until the next prepare, silencing the track.
+void replaceNonFiniteByZero (const juce::dsp::AudioBlock<float>& chunk) noexcept
+{
+    for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
+    {
+        float* samples = chunk.getChannelPointer (ch);
+        for (size_t i = 0; i < chunk.getNumSamples(); ++i)
+            samples[i] = finiteOrZero (samples[i]);
+    }
+}
 } // namespace
 
 juce::AudioProcessor::BusesProperties EmberFinish::stereoInAndOut()
@@ -131,29 +143,22 @@ void EmberFinish::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         processChunk (block.getSubBlock (start, std::min ((size_t) maxBlock, length - start)));
 }
 
-void EmberFinish::processChunk (const juce::dsp::AudioBlock<float>& chunk) noexcept
+void EmberFinish::processChunk (juce::dsp::AudioBlock<float> chunk) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
 
     if (displayFeed.isActive())
         displayFeed.displayAnalysis (chunk, paramValues[inputSlot], getPlayHead());
 
-    // One bad sample from upstream would otherwise leave the oversampler's and the sections'
-    // recursive state non-finite until the next prepare, silencing the track.
-    for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
-    {
-        float* samples = chunk.getChannelPointer (ch);
-        for (size_t i = 0; i < chunk.getNumSamples(); ++i)
-            samples[i] = finiteOrZero (samples[i]);
-    }
+    replaceNonFiniteByZero (chunk);
 
     chain.setTargets (effectiveSlotValues());
     const bool limiterRuns = isFullChain() && limiterStage.controlStep();
 
-    auto oversampled = oversampler->processSamplesUp (chunk);
+    // The oversampler hands back all the channels it was built for; the chain takes the chunk's.
+    const auto oversampled = oversampler->processSamplesUp (chunk).getSubsetChannelBlock (0, chunk.getNumChannels());
     chain.process (oversampled);
-    auto downsampled = chunk;
-    oversampler->processSamplesDown (downsampled);
+    oversampler->processSamplesDown (chunk);
 
     if (limiterRuns)
         limiterStage.audioStep (chunk);

@@ -70,7 +70,7 @@ private:
     LimiterStage::Parameters limiterParameters();
     void resetParametersToDefaults();
 
-    void processChunk (const juce::dsp::AudioBlock<float>& chunk) noexcept;
+    void processChunk (juce::dsp::AudioBlock<float> chunk) noexcept;
     float effectiveSlotValue (int slot) const noexcept;
     SignalChain::SlotValues effectiveSlotValues() const noexcept;
 

@@ -183,14 +183,25 @@ TEST (ProcessorChain, MonoUsesOnlyChannelZerosState)
     process (processor, buffer);
 
     const auto& state0 = processor.getSignalChain().channelState (0);
-    const auto& state1 = processor.getSignalChain().channelState (1);
     EXPECT_NE (state0.attackSlow, 0.0f);
     EXPECT_NE (state0.bodyLow, 0.0f);
-    EXPECT_EQ (state1.bodyLow, 0.0f);
-    EXPECT_EQ (state1.attackFast, 0.0f);
-    EXPECT_EQ (state1.attackSlow, 0.0f);
-    EXPECT_EQ (state1.attackLevel, 0.0f);
-    EXPECT_EQ (state1.densityTone, 0.0f);
+    EXPECT_TRUE (sameState (processor.getSignalChain().channelState (1), ChannelState {}));
+}
+
+TEST (ProcessorChain, AOneChannelBufferLeavesChannelOneAlone)
+{
+    // Defensive: a stereo preparation handed a one-channel buffer runs channel 0 only, even
+    // though the oversampler still holds channel 1's last block.
+    EmberFinish processor (fullChain);
+    setAllAmounts (processor, 0.5f);
+    processor.prepareToPlay (48000.0, 256);
+    auto stereo = noiseBuffer (2, 256, 0.7f);
+    process (processor, stereo);
+    const ChannelState before = processor.getSignalChain().channelState (1);
+
+    auto mono = noiseBuffer (1, 256, 0.7f, 5);
+    process (processor, mono);
+    EXPECT_TRUE (sameState (processor.getSignalChain().channelState (1), before));
 }
 
 TEST (ProcessorChain, SilenceStaysSilence)

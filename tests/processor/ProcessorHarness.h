@@ -82,6 +82,12 @@ inline bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffe
     return true;
 }
 
+inline bool sameState (const ChannelState& a, const ChannelState& b)
+{
+    return a.bodyLow == b.bodyLow && a.attackFast == b.attackFast && a.attackSlow == b.attackSlow
+        && a.attackLevel == b.attackLevel && a.densityTone == b.densityTone;
+}
+
 inline void useMonoLayout (EmberFinish& processor)
 {
     juce::AudioProcessor::BusesLayout mono;

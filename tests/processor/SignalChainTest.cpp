@@ -1,4 +1,5 @@
 #include "processor/SignalChain.h"
+#include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,6 @@ void runSteps (SignalChain& chain, int steps, float value = 0.3f, size_t channel
     chain.process (block);
 }
 
-bool isZero (const ChannelState& s)
-{
-    return s.bodyLow == 0 && s.attackFast == 0 && s.attackSlow == 0 && s.attackLevel == 0 && s.densityTone == 0;
-}
-
-bool equal (const ChannelState& a, const ChannelState& b)
-{
-    return a.bodyLow == b.bodyLow && a.attackFast == b.attackFast && a.attackSlow == b.attackSlow
-        && a.attackLevel == b.attackLevel && a.densityTone == b.densityTone;
-}
 } // namespace
 
 TEST (SignalChain, RampsTakeATenthOfTheRateInOversampledSteps)
@@ -88,16 +79,16 @@ TEST (SignalChain, ASkippedSectionKeepsItsState)
     chain.prepare (48000.0, slotValues (0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0));
     runSteps (chain, 1000);
     const ChannelState running = chain.channelState (0);
-    EXPECT_FALSE (isZero (running));
+    EXPECT_FALSE (harness::sameState (running, ChannelState {}));
 
     // Switched off, the sections ramp out over 4800 steps and then stop touching their state.
     chain.setTargets (slotValues (0, 0, 0, 0, 0, 0, 0));
     runSteps (chain, 4800);
     const ChannelState stopped = chain.channelState (0);
-    EXPECT_FALSE (equal (stopped, running)) << "the state moves during the ramp";
+    EXPECT_FALSE (harness::sameState (stopped, running)) << "the state moves during the ramp";
 
     runSteps (chain, 1000, 0.9f);
-    EXPECT_TRUE (equal (chain.channelState (0), stopped));
+    EXPECT_TRUE (harness::sameState (chain.channelState (0), stopped));
 }
 
 TEST (SignalChain, ZeroAmountsLeaveTheSignalAlone)
@@ -108,7 +99,7 @@ TEST (SignalChain, ZeroAmountsLeaveTheSignalAlone)
     float* channels[] = { samples.data() };
     chain.process (juce::dsp::AudioBlock<float> (channels, 1, samples.size()));
     EXPECT_EQ (samples, (std::vector<float> { 0.3f, -0.9f, 1.7f, 0.0f, -0.01f }));
-    EXPECT_TRUE (isZero (chain.channelState (0)));
+    EXPECT_TRUE (harness::sameState (chain.channelState (0), ChannelState {}));
 }
 
 TEST (SignalChain, GainsInDecibelsWithAttacksCompensation)
