@@ -1,6 +1,6 @@
 #include "tests/host/BuiltBundles.h"
 #include "tests/host/HostedPlugin.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/AudioThreadCounters.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/ipluginbase.h>
@@ -130,7 +130,9 @@ TEST (TapeBundle, FactoryShowsTheProductsIdentity)
         EXPECT_STREQ (classInfo.subCategories, "Fx");
         EXPECT_EQ (classInfo.cardinality, Steinberg::PClassInfo::kManyInstances);
         if (i == 0)
+        {
             EXPECT_EQ (classInfo.classFlags, 0u);
+        }
     }
     factory2->release();
 }
@@ -221,11 +223,12 @@ TEST (TapeBundle, ProcessAllocatesNothingThroughTheVst3Interface)
         ASSERT_NE (module.factory, nullptr);
         const auto componentId = classId (0xABCDEF01, 0x9182FAEB, code ("Tvrl"), code ("TBtp"));
         Steinberg::FUnknown* created = nullptr;
-        AllocationCounter counter;
+        AudioThreadCounters counters;
         ASSERT_EQ (module.factory->createInstance (reinterpret_cast<Steinberg::FIDString> (componentId.data()),
                                                    Steinberg::Vst::IComponent::iid,
                                                    reinterpret_cast<void**> (&created)), Steinberg::kResultOk);
-        EXPECT_GT (counter.count(), 0u) << "the module's allocations are counted";
+        EXPECT_GT (counters.allocations(), 0u) << "the module's allocations are counted";
+        EXPECT_GT (counters.locks(), 0u) << "the module's mutex locks are counted";
         created->release();
     }
 
@@ -252,10 +255,14 @@ TEST (TapeBundle, ProcessAllocatesNothingThroughTheVst3Interface)
 
     ASSERT_EQ (processor->process (data), Steinberg::kResultOk);   // first block may set things up
     {
-        AllocationCounter counter;
-        for (int block = 0; block < 20; ++block)
+        constexpr size_t blocks = 20;
+        AudioThreadCounters counters;
+        for (size_t block = 0; block < blocks; ++block)
             processor->process (data);
-        EXPECT_EQ (counter.count(), 0u);
+        EXPECT_EQ (counters.allocations(), 0u);
+        // The framework's wrapper takes the processor's callback lock once per block (uncontended
+        // unless the host suspends processing); anything beyond that would be ours.
+        EXPECT_EQ (counters.locks(), blocks);
     }
 
     processor->release();

@@ -2,7 +2,7 @@
 #include "limiter/LimiterEngine.h"
 #include "limiter/PolyphaseResampler.h"
 
-#include "AllocationCounter.h"
+#include "tests/support/AudioThreadCounters.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +17,23 @@ void* volatile escaped = nullptr;
 
 TEST(Allocation, CounterSeesDeliberateAllocation)
 {
-    const std::size_t before = allocationCount();
+    AudioThreadCounters counters;
     escaped = ::operator new(64);
     ::operator delete(escaped);
     auto* vector = new std::vector<int>(100);
     escaped = vector;
     delete vector;
-    EXPECT_GE(allocationCount() - before, 3u);
+    EXPECT_GE(counters.allocations(), 3u);
 }
 
 TEST(Allocation, EngineConstructionAllocatesNothing)
 {
-    const std::size_t before = allocationCount();
+    AudioThreadCounters counters;
     {
         LimiterEngine engine;
         escaped = &engine;
     }
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(counters.allocations(), 0u);
 }
 
 struct Configuration
@@ -43,7 +43,7 @@ struct Configuration
     std::int32_t ditherOff;
 };
 
-TEST(Allocation, ProcessResetAndBeginBlockAllocateNothing)
+TEST(Allocation, ProcessResetAndBeginBlockNeitherAllocateNorLock)
 {
     const Configuration rows[] = {{2, 0, 1}, {1, 0, 1}, {2, 1, 0}, {1, 1, 0}};
     for (const auto& row : rows)
@@ -57,7 +57,7 @@ TEST(Allocation, ProcessResetAndBeginBlockAllocateNothing)
         for (std::size_t i = 0; i < block.size(); ++i)
             block[i] = static_cast<float>(3.0 * std::sin(0.01 * static_cast<double>(i)));
 
-        const std::size_t before = allocationCount();
+        AudioThreadCounters counters;
         for (int i = 0; i < 20; ++i)
         {
             engine.beginBlock();
@@ -67,8 +67,8 @@ TEST(Allocation, ProcessResetAndBeginBlockAllocateNothing)
             engine.setParameter(LimiterEngine::release, engine.getParameter(LimiterEngine::release) + 1);
             engine.reset();
         }
-        const std::size_t allocations = allocationCount() - before;
-        EXPECT_EQ(allocations, 0u) << "channels " << row.channels << " reconstruction " << row.reconstruction;
+        EXPECT_EQ(counters.allocations(), 0u) << "channels " << row.channels << " reconstruction " << row.reconstruction;
+        EXPECT_EQ(counters.locks(), 0u) << "channels " << row.channels << " reconstruction " << row.reconstruction;
     }
 }
 
@@ -81,11 +81,11 @@ TEST(Allocation, ResamplerAndDitherProcessingAllocateNothing)
     dither.prepare(44100, 256);
     std::vector<float> in(256, 0.5f), doubled(512);
 
-    const std::size_t before = allocationCount();
+    AudioThreadCounters counters;
     up.process(in.data(), in.size(), doubled.data(), doubled.size());
     down.process(doubled.data(), doubled.size(), in.data(), in.size());
     dither.process(in.data(), 128, 2);
     dither.process(in.data(), 1, 1);
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(counters.allocations(), 0u);
 }
 } // namespace

@@ -1,7 +1,7 @@
 // The audio thread never allocates or locks: processBlock for every variant, with everything
 // that can run switched on, ramps running, blocks longer than the prepared size and the panel
 // showing.
-#include "tests/processor/AudioThreadCounters.h"
+#include "tests/support/AudioThreadCounters.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/processor/AudioThreadCounters.h"
+#include "tests/support/AudioThreadCounters.h"
 
 #include <dlfcn.h>
 #include <pthread.h>

@@ -7,7 +7,8 @@
 // for one) are not counted, so the figures describe the code under test alone.
 //
 // Linking AudioThreadCounters.cpp into a test executable replaces the global allocation
-// functions and interposes pthread_mutex_lock for the whole executable.
+// functions and interposes pthread_mutex_lock for the whole executable; an executable that hosts
+// plug-ins exports those symbols so the loaded modules are counted too.
 class AudioThreadCounters
 {
 public:
