@@ -40,6 +40,9 @@ constexpr uint32_t code (const char (&c)[5])
          | (uint32_t (uint8_t (c[2])) << 8) | uint32_t (uint8_t (c[3]));
 }
 
+const auto tapeComponentId = classId (0xABCDEF01, 0x9182FAEB, code ("Tvrl"), code ("TBtp"));
+const auto tapeControllerId = classId (0xABCDEF01, 0x1234ABCD, code ("Tvrl"), code ("TBtp"));
+
 // Opens the module's binary directly to read the factory the way a host's scanner does.
 struct OpenedModule
 {
@@ -113,8 +116,8 @@ TEST (TapeBundle, FactoryShowsTheProductsIdentity)
 
     struct Expected { const char* category; std::array<uint8_t, 16> cid; };
     const Expected classes[] = {
-        { "Audio Module Class", classId (0xABCDEF01, 0x9182FAEB, code ("Tvrl"), code ("TBtp")) },
-        { "Component Controller Class", classId (0xABCDEF01, 0x1234ABCD, code ("Tvrl"), code ("TBtp")) },
+        { "Audio Module Class", tapeComponentId },
+        { "Component Controller Class", tapeControllerId },
     };
     for (int i = 0; i < 2; ++i)
     {
@@ -221,10 +224,9 @@ TEST (TapeBundle, ProcessAllocatesNothingThroughTheVst3Interface)
     {
         OpenedModule module;
         ASSERT_NE (module.factory, nullptr);
-        const auto componentId = classId (0xABCDEF01, 0x9182FAEB, code ("Tvrl"), code ("TBtp"));
         Steinberg::FUnknown* created = nullptr;
         AudioThreadCounters counters;
-        ASSERT_EQ (module.factory->createInstance (reinterpret_cast<Steinberg::FIDString> (componentId.data()),
+        ASSERT_EQ (module.factory->createInstance (reinterpret_cast<Steinberg::FIDString> (tapeComponentId.data()),
                                                    Steinberg::Vst::IComponent::iid,
                                                    reinterpret_cast<void**> (&created)), Steinberg::kResultOk);
         EXPECT_GT (counters.allocations(), 0u) << "the module's allocations are counted";
