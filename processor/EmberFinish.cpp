@@ -198,11 +198,6 @@ bool EmberFinish::acceptsMidi() const { return false; }
 
 bool EmberFinish::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* EmberFinish::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool EmberFinish::hasEditor() const { return true; }
 
 int EmberFinish::getNumPrograms() { return 1; }

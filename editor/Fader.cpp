@@ -1,0 +1,5 @@
+#include "editor/HexleyEditor.h"
+
+HexleyEditor::Fader::Fader() = default;
+
+HexleyEditor::Fader::~Fader() = default;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <vector>
+
+// Every image the panel draws, prepared from the embedded pictures once at construction and,
+// for the size-dependent ones, at each resize. Anything that failed to load stays empty and
+// draws nothing.
+struct PanelImages
+{
+    // The single-section panel keeps only what its own section draws; the sheets are released.
+    void prepareSingleSection (int section);
+    // The full panel keeps the erased backdrop for the rescale at every resize.
+    void prepareFullPanel();
+    // Full panel: the backdrop at the editor's size and the meter segments at their final size.
+    void rescaleForFullPanel (int width, int height, int segmentWidth, int segmentHeight);
+
+    // The single-section panel draws its column, the full panel its rescaled backdrop.
+    bool hasBaseImage (bool fullPanel) const { return fullPanel ? scaledBackdrop.isValid() : columnImage.isValid(); }
+
+    juce::Image backdrop;          // erased working copy (full panel)
+    juce::Image scaledBackdrop;    // W x H (full panel)
+    juce::Image spriteSheet;
+    juce::Image knobImage;
+    juce::Image faderCapImage;
+    juce::Image columnImage;       // single-section panel
+    std::array<juce::Image, 5> sectionArtImages;
+    std::array<juce::Image, 2> reelImages;
+    juce::Image lampOffImage, lampOnImage, redLampImage;
+    juce::Image segmentOffCell, segmentOnCell, redSegmentCell;
+    juce::Image segmentOffImage, segmentOnImage, redSegmentImage;   // at the meter segment size
+    juce::Image cardFrontImage, cardBackImage;
+    std::vector<juce::Image> sheenFootageFrames, sheenPaleFrames;
+    juce::Image sunspotMask;
+
+private:
+    void loadSharedPictures();
+    void prepareLampCells();
+    void prepareSheenImages();
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "editor/HexleyEditor.h"
+#include "processor/EmberFinish.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A processor of one variant with its panel, driven by hand: ticks at chosen times, every repaint
+// request recorded.
+struct PanelUnderTest
+{
+    explicit PanelUnderTest (int variant)
+        : processor (variant),
+          editor (std::make_unique<HexleyEditor> (processor, processor.getParameterTree(), &processor.getLimiterReduction(),
+                                                  &processor.getDisplayRecord(), variant))
+    {
+        editor->setClock ([this] { return now; });
+        editor->onRepaintRequest = [this] (juce::Rectangle<int> area) { repaints.push_back (area); };
+    }
+
+    DisplayRecord& record() { return processor.getDisplayRecord(); }
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.getParameterTree().getParameter (id); }
+
+    // Publishes a measurement the way the audio thread does: values first, the count last.
+    void publish (float inputLevel, float tempoBpm = 0.0f, float beatPhase = -1.0f)
+    {
+        record().inputLevel = inputLevel;
+        record().tempoBpm = tempoBpm;
+        record().beatPhase = beatPhase;
+        record().updateCount.fetch_add (1);
+    }
+
+    // A visible tick dtMs after the previous one.
+    void tickAfter (double dtMs, bool showing = true)
+    {
+        now += dtMs;
+        editor->tick (now, showing);
+    }
+
+    void tickFrames (int frames, bool showing = true)
+    {
+        for (int i = 0; i < frames; ++i)
+            tickAfter (1000.0 / 60.0, showing);
+    }
+
+    bool repainted (juce::Rectangle<int> area) const
+    {
+        for (auto r : repaints)
+            if (r == area)
+                return true;
+        return false;
+    }
+
+    EmberFinish processor;
+    std::unique_ptr<HexleyEditor> editor;
+    std::vector<juce::Rectangle<int>> repaints;
+    double now = 10000.0;
+};
+
+inline constexpr int tapeVariant = 1;
+inline constexpr int fullVariant = -1;

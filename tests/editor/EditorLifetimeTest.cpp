@@ -1,0 +1,112 @@
+#include "EditorFixture.h"
+
+#include <malloc.h>
+#include <thread>
+
+TEST (EditorLifetime, DestroyingThePanelStopsTheMeasurement)
+{
+    for (int variant : { tapeVariant, fullVariant })
+        for (bool shown : { false, true })
+        {
+            SCOPED_TRACE (variant);
+            SCOPED_TRACE (shown);
+            PanelUnderTest panel (variant);
+            if (shown)
+                panel.tickAfter (16.0);
+            EXPECT_EQ (panel.record().displayActive.load(), shown);
+
+            panel.record().displayActive = true;   // as a tick racing the close would leave it
+            panel.editor.reset();
+            EXPECT_FALSE (panel.record().displayActive.load());
+        }
+}
+
+TEST (EditorLifetime, EveryProductOpensItsOwnPanel)
+{
+    for (int variant : { -1, 0, 1, 2, 3, 4 })
+    {
+        SCOPED_TRACE (variant);
+        EmberFinish processor (variant);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        auto* panel = dynamic_cast<HexleyEditor*> (editor.get());
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (panel->getVariantIndex(), variant);
+    }
+}
+
+namespace
+{
+// Runs the processor's audio callback on its own thread, as a host does while the user opens and
+// closes the panel.
+struct AudioThread
+{
+    explicit AudioThread (EmberFinish& processorToRun) : processor (processorToRun)
+    {
+        processor.prepareToPlay (48000.0, 256);
+        thread = std::thread ([this] { run(); });
+    }
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (7);
+        while (running)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+            processor.processBlock (buffer, midi);
+            ++blocks;
+        }
+    }
+
+    EmberFinish& processor;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+
+void openTickAndClose (EmberFinish& processor, double& now)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto& panel = dynamic_cast<HexleyEditor&> (*editor);
+    panel.setClock ([&now] { return now; });
+    for (int i = 0; i < 3; ++i)
+    {
+        now += 16.0;
+        panel.tick (now, true);
+    }
+}
+}
+
+TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
+{
+    for (int variant : { tapeVariant, fullVariant })
+    {
+        SCOPED_TRACE (variant);
+        EmberFinish processor (variant);
+        AudioThread audio (processor);
+        double now = 1000.0;
+
+        // The first panel fills the image cache; later ones must not add to the heap.
+        openTickAndClose (processor, now);
+        const auto heapBefore = mallinfo2().uordblks;
+        for (int i = 0; i < 200; ++i)
+        {
+            openTickAndClose (processor, now);
+            auto& heat = *processor.getParameterTree().getParameter (variant < 0 ? "punch" : "heat");
+            heat.setValueNotifyingHost ((float) (i % 10) / 10.0f);
+        }
+        const auto heapAfter = mallinfo2().uordblks;
+
+        EXPECT_FALSE (processor.getDisplayRecord().displayActive.load());
+        EXPECT_GT (audio.blocks.load(), 0);
+        EXPECT_LT ((long long) heapAfter - (long long) heapBefore, 2 * 1024 * 1024);
+    }
+}
