@@ -23,7 +23,8 @@ DensityTerms DensityTerms::forAmount (float d) noexcept
     k.levelGain = s * (1.33f + 0.43f * n * (1.0f - 0.8f * q)) * (1.0f - 0.44f * over);
     k.toneGain = s * (0.12f + 0.58f * n);
     k.lift = 0.44f * s * n;
-    k.compensation = std::pow (10.0f, 0.05f * (-6.2f * over));
+    // At or below 0.4 the power is 10^0, exactly 1.
+    k.compensation = over > 0.0f ? std::pow (10.0f, 0.05f * (-6.2f * over)) : 1.0f;
     return k;
 }
 

@@ -11,7 +11,132 @@ constexpr double oversamplingFactor = 4.0;
 constexpr double rampSeconds = 0.025;
 
 constexpr int bodySlot = 1, densitySlot = 2, tapeSlot = 3, sheenSlot = 4, attackSlot = 5;
+
+// decibelsToGain, without the power where the level is 0 dB: there it is exactly 1 either way.
+float gainOf (float decibels) noexcept
+{
+    return decibels == 0.0f ? 1.0f : decibelsToGain (decibels);
+}
+
+// Whether a section's step runs: always while the terms hold for the whole tile, else where the
+// step's amount is above 0.
+struct StepRuns
+{
+    const float* amount;   // nullptr while the terms hold for the whole tile
+
+    bool operator() (size_t j) const noexcept { return amount == nullptr || amount[j] > 0.0f; }
+};
+
+//==============================================================================
+// The recursive parts of the sections, step by step, for one or two channels at once (two
+// independent recursions in one loop keep the processor busy while each waits for its last step).
+// Each leaves the values the wide parts need in the channel's trace.
+
+template <size_t numChannels, class Trace>
+void bodyRecursion (float* const* y, std::array<Trace, 2>& traces, std::array<ChannelState, 2>& states,
+                    std::array<FlatBiquad, 2>& bandPasses, float coefficient, StepRuns runs, size_t steps) noexcept
+{
+    float low[numChannels];
+    FlatBiquad band[numChannels];
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        low[ch] = states[ch].bodyLow, band[ch] = bandPasses[ch];
+
+    for (size_t j = 0; j < steps; ++j)
+        if (runs (j))
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                const float x = y[ch][j];
+                follow (low[ch], x, coefficient);
+                traces[ch].low[j] = low[ch];
+                traces[ch].band[j] = band[ch].process (x);
+            }
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        states[ch].bodyLow = low[ch], bandPasses[ch] = band[ch];
+}
+
+template <size_t numChannels, class Trace>
+void densityRecursion (float* const* y, std::array<Trace, 2>& traces, std::array<ChannelState, 2>& states,
+                       float coefficient, StepRuns runs, size_t steps) noexcept
+{
+    float tone[numChannels];
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        tone[ch] = states[ch].densityTone;
+
+    for (size_t j = 0; j < steps; ++j)
+        if (runs (j))
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                follow (tone[ch], y[ch][j], coefficient);
+                traces[ch].tone[j] = tone[ch];
+            }
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        states[ch].densityTone = tone[ch];
+}
+
+template <size_t numChannels, class Trace>
+void sheenRecursion (float* const* y, std::array<Trace, 2>& traces, std::array<FlatBiquad, 2>& highPasses,
+                     std::array<FlatBiquad, 2>& bandPasses, StepRuns runs, size_t steps) noexcept
+{
+    FlatBiquad high[numChannels], band[numChannels];
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        high[ch] = highPasses[ch], band[ch] = bandPasses[ch];
+
+    for (size_t j = 0; j < steps; ++j)
+        if (runs (j))
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                const float v = y[ch][j];
+                traces[ch].high[j] = high[ch].process (v);
+                traces[ch].sheenBand[j] = band[ch].process (v);
+            }
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        highPasses[ch] = high[ch], bandPasses[ch] = band[ch];
+}
+
+template <size_t numChannels, class Trace>
+void attackRecursion (float* const* y, std::array<Trace, 2>& traces, std::array<ChannelState, 2>& states,
+                      const ChainCoefficients& k, StepRuns runs, size_t steps) noexcept
+{
+    float fast[numChannels], slow[numChannels], level[numChannels];
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        fast[ch] = states[ch].attackFast, slow[ch] = states[ch].attackSlow, level[ch] = states[ch].attackLevel;
+
+    for (size_t j = 0; j < steps; ++j)
+        if (runs (j))
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                const float v = std::abs (y[ch][j]);
+                follow (fast[ch], v, k.attackFast);
+                follow (slow[ch], v, k.attackSlow);
+                traces[ch].fast[j] = fast[ch];
+                traces[ch].slow[j] = slow[ch];
+
+                // The level history is read before this step's update.
+                traces[ch].level[j] = level[ch];
+                follow (level[ch], std::abs (traces[ch].input[j]), k.attackLevel);
+            }
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        states[ch].attackFast = fast[ch], states[ch].attackSlow = slow[ch], states[ch].attackLevel = level[ch];
+}
 } // namespace
+
+SignalChain::SignalChain() noexcept
+    : kernels (&wide::kernelsFor (wide::bestInstructionSet()))
+{
+}
+
+bool SignalChain::useInstructionSet (wide::InstructionSet set) noexcept
+{
+    if (! wide::isSupported (set))
+        return false;
+
+    kernels = &wide::kernelsFor (set);
+    return true;
+}
 
 void SignalChain::prepare (double sampleRate, const SlotValues& present)
 {
@@ -34,7 +159,48 @@ void SignalChain::setTargets (const SlotValues& values) noexcept
         slotSmoothers[slot].setTarget (values[slot]);
 }
 
-void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noexcept
+bool SignalChain::anySmootherRamping() const noexcept
+{
+    return std::any_of (slotSmoothers.begin(), slotSmoothers.end(), [] (const auto& s) { return s.isRamping(); });
+}
+
+// Every smoother moves one step, whether or not its stage runs.
+void SignalChain::advanceSmoothers() noexcept
+{
+    for (auto& smoother : slotSmoothers)
+        smoother.advance();
+}
+
+void SignalChain::updateStepTerms() noexcept
+{
+    for (size_t slot = 0; slot < slotSmoothers.size(); ++slot)
+        terms.amounts[slot] = slotSmoothers[slot].value();
+
+    // Only the sections that run at this step need their terms.
+    if (runs (bodySlot))
+        terms.body = BodyTerms::forAmount (terms.amounts[bodySlot]);
+    if (runs (densitySlot))
+        terms.density = DensityTerms::forAmount (terms.amounts[densitySlot]);
+    if (runs (tapeSlot))
+        terms.tape = TapeTerms::forAmount (terms.amounts[tapeSlot]);
+    if (runs (sheenSlot))
+        terms.sheen = SheenTerms::forAmount (terms.amounts[sheenSlot]);
+    if (runs (attackSlot))
+        terms.attack = AttackTerms::forAmount (terms.amounts[attackSlot]);
+
+    // Attack carries its loudness compensation on the output gain, whether or not it runs.
+    const float attack = terms.amounts[attackSlot];
+    const float attackE = clamp01 ((attack - 0.4f) / 0.35f);
+    terms.inputGain = gainOf (terms.amounts[inputSlot]);
+    terms.outputGain = gainOf (terms.amounts[outputSlot] - 2.7f * attack + 1.55f * attackE);
+
+    termsStale = false;
+}
+
+//==============================================================================
+// The exact scalar path.
+
+void SignalChain::processReference (const juce::dsp::AudioBlock<float>& oversampled) noexcept
 {
     const size_t channels = std::min (oversampled.getNumChannels(), maxChannels);
     const size_t steps = oversampled.getNumSamples();
@@ -66,37 +232,6 @@ void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noex
     }
 }
 
-bool SignalChain::anySmootherRamping() const noexcept
-{
-    return std::any_of (slotSmoothers.begin(), slotSmoothers.end(), [] (const auto& s) { return s.isRamping(); });
-}
-
-// Every smoother moves one step, whether or not its stage runs.
-void SignalChain::advanceSmoothers() noexcept
-{
-    for (auto& smoother : slotSmoothers)
-        smoother.advance();
-}
-
-void SignalChain::updateStepTerms() noexcept
-{
-    for (size_t slot = 0; slot < slotSmoothers.size(); ++slot)
-        terms.amounts[slot] = slotSmoothers[slot].value();
-
-    terms.tape = TapeTerms::forAmount (terms.amounts[tapeSlot]);
-    terms.body = BodyTerms::forAmount (terms.amounts[bodySlot]);
-    terms.density = DensityTerms::forAmount (terms.amounts[densitySlot]);
-    terms.sheen = SheenTerms::forAmount (terms.amounts[sheenSlot]);
-    terms.attack = AttackTerms::forAmount (terms.amounts[attackSlot]);
-
-    // Attack carries its loudness compensation on the output gain, whether or not it runs.
-    const float attack = terms.amounts[attackSlot];
-    terms.inputGain = decibelsToGain (terms.amounts[inputSlot]);
-    terms.outputGain = decibelsToGain (terms.amounts[outputSlot] - 2.7f * attack + 1.55f * terms.attack.e);
-
-    termsStale = false;
-}
-
 forcedinline float SignalChain::processSample (size_t ch, float sample) noexcept
 {
     auto& state = channelStates[ch];
@@ -115,4 +250,224 @@ forcedinline float SignalChain::processSample (size_t ch, float sample) noexcept
         y = processAttack (state, chainCoefficients, terms.attack, x, y);
 
     return y * terms.outputGain;
+}
+
+//==============================================================================
+// The wide path: tile by tile, section by section. A section's state depends only on its own input,
+// so running each section over the whole tile before the next computes what the step-by-step order
+// computes.
+
+void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noexcept
+{
+    const size_t channels = std::min (oversampled.getNumChannels(), maxChannels);
+    const size_t steps = oversampled.getNumSamples();
+
+    for (size_t start = 0; start < steps; start += wide::tileSteps)
+    {
+        const size_t length = std::min (wide::tileSteps, steps - start);
+        float* y[maxChannels] = {};
+        for (size_t ch = 0; ch < channels; ++ch)
+            y[ch] = oversampled.getChannelPointer (ch) + start;
+
+        prepareTile (length);
+        processTile (y, channels, length);
+    }
+}
+
+// The amounts and terms of the tile's steps: once for the tile while no ramp runs, else step by
+// step, where only the sections that run at a step get their terms computed.
+void SignalChain::prepareTile (size_t steps) noexcept
+{
+    tile.ramping = anySmootherRamping();
+
+    if (! tile.ramping)
+    {
+        if (termsStale)
+            updateStepTerms();
+        for (int slot = bodySlot; slot <= attackSlot; ++slot)
+            tile.runs[(size_t) slot] = runs (slot);
+        return;
+    }
+
+    tile.runs = {};
+    for (size_t j = 0; j < steps; ++j)
+    {
+        advanceSmoothers();
+        updateStepTerms();
+
+        tile.inputGain[j] = terms.inputGain;
+        tile.outputGain[j] = terms.outputGain;
+        tile.body.amount[j] = terms.amounts[bodySlot];
+        tile.density.amount[j] = terms.amounts[densitySlot];
+        tile.tape.amount[j] = terms.amounts[tapeSlot];
+        tile.sheen.amount[j] = terms.amounts[sheenSlot];
+        tile.attack.amount[j] = terms.amounts[attackSlot];
+
+        if (runs (bodySlot))
+        {
+            tile.body.lowMix[j] = terms.body.lowMix;
+            tile.body.bandMix[j] = terms.body.bandMix;
+        }
+        if (runs (densitySlot))
+        {
+            tile.density.levelGain[j] = terms.density.levelGain;
+            tile.density.toneGain[j] = terms.density.toneGain;
+            tile.density.lift[j] = terms.density.lift;
+            tile.density.compensation[j] = terms.density.compensation;
+        }
+        if (runs (tapeSlot))
+        {
+            tile.tape.drive[j] = terms.tape.drive;
+            tile.tape.makeupOverDrive[j] = terms.tape.makeupOverDrive;
+            tile.tape.dryReturn[j] = terms.tape.dryReturn;
+        }
+        if (runs (sheenSlot))
+        {
+            tile.sheen.excite[j] = terms.sheen.excite;
+            tile.sheen.dry[j] = terms.sheen.dry;
+            tile.sheen.band[j] = terms.sheen.band;
+        }
+        if (runs (attackSlot))
+        {
+            const auto& a = terms.attack;
+            tile.attack.c[j] = a.c;
+            tile.attack.s[j] = a.s;
+            tile.attack.z[j] = a.z;
+            tile.attack.b[j] = a.b;
+            tile.attack.softLimit[j] = a.softLimit;
+            tile.attack.d3Scale[j] = a.d3Scale;
+            tile.attack.d2Scale[j] = a.d2Scale;
+            tile.attack.d4Scale[j] = a.d4Scale;
+            tile.attack.extraScale[j] = a.extraScale;
+        }
+
+        for (int slot = bodySlot; slot <= attackSlot; ++slot)
+            tile.runs[(size_t) slot] = tile.runs[(size_t) slot] || runs (slot);
+    }
+}
+
+void SignalChain::processTile (float* const* y, size_t numChannels, size_t steps) noexcept
+{
+    // Input gain (a gain of exactly 1 changes nothing).
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        if (tile.ramping)
+            for (size_t j = 0; j < steps; ++j)
+                y[ch][j] *= tile.inputGain[j];
+        else if (terms.inputGain != 1.0f)
+            for (size_t j = 0; j < steps; ++j)
+                y[ch][j] *= terms.inputGain;
+    }
+
+    // Attack compares the running sample with the chain input.
+    if (tile.runs[attackSlot])
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            std::copy (y[ch], y[ch] + steps, tile.channels[ch].input);
+
+    if (tile.runs[bodySlot])
+        runBody (y, numChannels, steps);
+    if (tile.runs[densitySlot])
+        runDensity (y, numChannels, steps);
+    if (tile.runs[tapeSlot])
+        runTape (y, numChannels, steps);
+    if (tile.runs[sheenSlot])
+        runSheen (y, numChannels, steps);
+    if (tile.runs[attackSlot])
+        runAttack (y, numChannels, steps);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        if (tile.ramping)
+            for (size_t j = 0; j < steps; ++j)
+                y[ch][j] *= tile.outputGain[j];
+        else if (terms.outputGain != 1.0f)
+            for (size_t j = 0; j < steps; ++j)
+                y[ch][j] *= terms.outputGain;
+    }
+}
+
+void SignalChain::runBody (float* const* y, size_t numChannels, size_t steps) noexcept
+{
+    const StepRuns stepRuns { tile.ramping ? tile.body.amount : nullptr };
+    auto& bandPasses = chainFilters.flatBodyBandPass;
+    if (numChannels == 2)
+        bodyRecursion<2> (y, tile.channels, channelStates, bandPasses, chainCoefficients.bodyLowPass, stepRuns, steps);
+    else
+        bodyRecursion<1> (y, tile.channels, channelStates, bandPasses, chainCoefficients.bodyLowPass, stepRuns, steps);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto& trace = tile.channels[ch];
+        if (tile.ramping)
+            kernels->bodySteps (tile.body, trace.low, trace.band, y[ch], steps);
+        else
+            kernels->body (terms.body, trace.low, trace.band, y[ch], steps);
+    }
+}
+
+void SignalChain::runDensity (float* const* y, size_t numChannels, size_t steps) noexcept
+{
+    const StepRuns stepRuns { tile.ramping ? tile.density.amount : nullptr };
+    if (numChannels == 2)
+        densityRecursion<2> (y, tile.channels, channelStates, chainCoefficients.densityTone, stepRuns, steps);
+    else
+        densityRecursion<1> (y, tile.channels, channelStates, chainCoefficients.densityTone, stepRuns, steps);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        if (tile.ramping)
+            kernels->densitySteps (tile.density, tile.channels[ch].tone, y[ch], steps);
+        else
+            kernels->density (terms.density, tile.channels[ch].tone, y[ch], steps);
+    }
+}
+
+void SignalChain::runTape (float* const* y, size_t numChannels, size_t steps) noexcept
+{
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        if (tile.ramping)
+            kernels->tapeSteps (tile.tape, y[ch], steps);
+        else
+            kernels->tape (terms.tape, y[ch], steps);
+    }
+}
+
+void SignalChain::runSheen (float* const* y, size_t numChannels, size_t steps) noexcept
+{
+    const StepRuns stepRuns { tile.ramping ? tile.sheen.amount : nullptr };
+    auto& highPasses = chainFilters.flatSheenHighPass;
+    auto& bandPasses = chainFilters.flatSheenBandPass;
+    if (numChannels == 2)
+        sheenRecursion<2> (y, tile.channels, highPasses, bandPasses, stepRuns, steps);
+    else
+        sheenRecursion<1> (y, tile.channels, highPasses, bandPasses, stepRuns, steps);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto& trace = tile.channels[ch];
+        if (tile.ramping)
+            kernels->sheenSteps (tile.sheen, trace.high, trace.sheenBand, y[ch], steps);
+        else
+            kernels->sheen (terms.sheen, trace.high, trace.sheenBand, y[ch], steps);
+    }
+}
+
+void SignalChain::runAttack (float* const* y, size_t numChannels, size_t steps) noexcept
+{
+    const StepRuns stepRuns { tile.ramping ? tile.attack.amount : nullptr };
+    if (numChannels == 2)
+        attackRecursion<2> (y, tile.channels, channelStates, chainCoefficients, stepRuns, steps);
+    else
+        attackRecursion<1> (y, tile.channels, channelStates, chainCoefficients, stepRuns, steps);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto& trace = tile.channels[ch];
+        const wide::AttackTrace attackTrace { trace.fast, trace.slow, trace.level, trace.input };
+        if (tile.ramping)
+            kernels->attackSteps (tile.attack, attackTrace, y[ch], steps);
+        else
+            kernels->attack (terms.attack, attackTrace, y[ch], steps);
+    }
 }

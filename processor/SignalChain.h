@@ -6,6 +6,7 @@
 #include "processor/LinearSmoother.h"
 #include "processor/SectionTable.h"
 #include "processor/Sections.h"
+#include "processor/WideSections.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -13,11 +14,19 @@
 
 // The oversampled part of the chain: the seven slot smoothers, the input gain, the five sections
 // in slot order (Body, Density, Tape, Sheen, Attack) and the output gain, for one or two channels.
+//
+// Two paths compute the same chain. process() is the one the processor runs: it cuts the block into
+// tiles, runs each section over a whole tile at a time, its recursive parts step by step and its
+// stateless parts several steps per SIMD register (WideSections.h). processReference() is the exact
+// scalar path, one step and one channel at a time through the functions of Sections.h; the tests
+// hold the first to the second. A chain runs one path or the other: each has its own filter state.
 class SignalChain
 {
 public:
     using SlotValues = std::array<float, numSlots>;
     static constexpr size_t maxChannels = 2;
+
+    SignalChain() noexcept;
 
     // Designs coefficients and filters at four times sampleRate, zeroes the channel state and
     // snaps the smoothers to the present slot values, so the first block starts without a ramp.
@@ -26,8 +35,16 @@ public:
     // Starts a 25 ms ramp for every slot whose value moved.
     void setTargets (const SlotValues& values) noexcept;
 
-    // Runs the chain in place over an oversampled block of at most two channels.
+    // Runs the chain in place over an oversampled block of at most two channels (the wide path).
     void process (const juce::dsp::AudioBlock<float>& oversampled) noexcept;
+
+    // The same through the exact scalar path, step by step: the reference the wide path is held to.
+    void processReference (const juce::dsp::AudioBlock<float>& oversampled) noexcept;
+
+    // The wide path's instruction set: the best the machine has unless a test picks another.
+    // Returns false, changing nothing, where the machine lacks it.
+    bool useInstructionSet (wide::InstructionSet set) noexcept;
+    const char* instructionSetName() const noexcept { return kernels->name; }
 
     const LinearSmoother& slotSmoother (int slot) const noexcept { return slotSmoothers[(size_t) slot]; }
     const ChannelState& channelState (size_t channel) const noexcept { return channelStates[channel]; }
@@ -36,6 +53,7 @@ public:
 
 private:
     // Everything a step needs that depends only on the smoothed slot values, shared by the channels.
+    // Only the terms of the sections that run are kept up to date.
     struct StepTerms
     {
         SlotValues amounts {};
@@ -48,11 +66,38 @@ private:
         AttackTerms attack {};
     };
 
+    // One tile of the wide path: per-step terms while a ramp runs, and each channel's chain input
+    // and traces of the recursive parts.
+    struct Tile
+    {
+        using Lane = wide::Lane;
+
+        bool ramping = false;
+        std::array<bool, numSlots> runs {};   // the slot's section runs at some step of the tile
+        alignas (64) Lane inputGain, outputGain;
+        wide::TapeLanes tape;
+        wide::BodyLanes body;
+        wide::DensityLanes density;
+        wide::SheenLanes sheen;
+        wide::AttackLanes attack;
+
+        struct Trace { alignas (64) Lane input, low, band, tone, high, sheenBand, fast, slow, level; };
+        std::array<Trace, maxChannels> channels;
+    };
+
     bool anySmootherRamping() const noexcept;
     void advanceSmoothers() noexcept;
     void updateStepTerms() noexcept;
     float processSample (size_t channel, float sample) noexcept;
     bool runs (int slot) const noexcept { return terms.amounts[(size_t) slot] > 0.0f; }
+
+    void prepareTile (size_t steps) noexcept;
+    void processTile (float* const* channels, size_t numChannels, size_t steps) noexcept;
+    void runBody (float* const* y, size_t numChannels, size_t steps) noexcept;
+    void runDensity (float* const* y, size_t numChannels, size_t steps) noexcept;
+    void runTape (float* const* y, size_t numChannels, size_t steps) noexcept;
+    void runSheen (float* const* y, size_t numChannels, size_t steps) noexcept;
+    void runAttack (float* const* y, size_t numChannels, size_t steps) noexcept;
 
     std::array<LinearSmoother, numSlots> slotSmoothers;
     std::array<ChannelState, maxChannels> channelStates;
@@ -60,4 +105,7 @@ private:
     ChainCoefficients chainCoefficients;
     StepTerms terms;
     bool termsStale = true;
+
+    const wide::Kernels* kernels;
+    Tile tile;
 };

@@ -1,0 +1,285 @@
+#pragma once
+
+// The kernels of WideSections.h for one instruction set. Included only by the WideSections*.cpp
+// files, each compiled for its own instruction set. Everything here has internal linkage and is
+// templated on the xsimd architecture, so no function compiled for AVX2 can stand in for a baseline
+// one at link time; for the same reason nothing here calls the standard library.
+//
+// The formulas are those of Sections.h, operation for operation: the same products and sums in the
+// same order and no fused multiply-adds, and tanh is the C library's own algorithm, so every value
+// matches the scalar path bit for bit. Two rules keep the comparisons identical too: std::max (a, b) returns a unless
+// a < b, which is xsimd::max (b, a) (the instruction returns its second operand when the two are
+// unordered or equal), and likewise std::min (a, b) is xsimd::min (b, a).
+
+#include "processor/WideSections.h"
+
+#include <xsimd/xsimd.hpp>
+
+#include <cstdint>
+
+namespace
+{
+template <class Arch>
+struct WideSections
+{
+    using V = xsimd::batch<float, Arch>;
+    using I = xsimd::batch<int32_t, Arch>;
+    static constexpr size_t lanes = V::size;
+
+    //==========================================================================
+    // Small helpers with the scalar functions' semantics.
+    static V maxOf (V a, V b) noexcept { return xsimd::max (b, a); }   // std::max (a, b)
+    static V minOf (V a, V b) noexcept { return xsimd::min (b, a); }   // std::min (a, b)
+    static V clamp01 (V v) noexcept { return minOf (maxOf (v, V (0.0f)), V (1.0f)); }
+    static V load (const float* p) noexcept { return V::load_aligned (p); }
+
+    //==========================================================================
+    // tanh, bit for bit as the C library computes tanhf (glibc's fdlibm-derived s_tanhf.c on top of
+    // s_expm1f.c), with every branch of the two taken in every lane and the lane's own result
+    // selected: tanh(x) = 1 - 2 / (expm1(2|x|) + 2) for |x| >= 1, -expm1(-2|x|) / (expm1(-2|x|) + 2)
+    // below, 1 from 22 on, x itself below 2^-55, NaN for NaN, and the sign of x. Checked against std::tanh on
+    // every float below 24 in magnitude (tests/processor/WidePathAccuracyTest.cpp samples it).
+    static V fromBits (I bits) noexcept { return xsimd::bitwise_cast<V> (bits); }
+    static I bitsOf (V v) noexcept { return xsimd::bitwise_cast<I> (v); }
+    static V where (xsimd::batch_bool<int32_t, Arch> condition, V a, V b) noexcept { return xsimd::select (xsimd::bool_cast (condition), a, b); }
+
+    static V tanh (V x) noexcept
+    {
+        const V one (1.0f), two (2.0f);
+        const I magnitudeBits = bitsOf (x) & I (0x7fffffff);
+        const V a = xsimd::abs (x);
+        const auto fromOne = a >= one;
+
+        // expm1(v) with v = 2|x| from 1 on, else -2|x|: s_expm1f.c's argument reduction
+        // v = k ln2 + r (k = -1 near -ln2, k = 0 below ln2 / 2, else rounded away from zero)...
+        const V v = xsimd::select (fromOne, two * a, -(two * a));
+        const I vBits = bitsOf (two * a);
+        const auto reduced = vBits > I (0x3eb17218);    // |v| > ln2 / 2
+        const auto nearLn2 = vBits < I (0x3f851592);    // |v| < 1.5 ln2, there only for negative v
+        const V ln2Hi (6.9313812256e-01f), ln2Lo (9.0580006145e-06f), invLn2 (1.4426950216e+00f);
+        const I kRounded = xsimd::batch_cast<int32_t> (invLn2 * v + xsimd::select (fromOne, V (0.5f), V (-0.5f)));
+        const V kFloat = xsimd::batch_cast<float> (kRounded);
+        const V hi = where (nearLn2, v + ln2Hi, v - kFloat * ln2Hi);
+        const V lo = where (nearLn2, -ln2Lo, kFloat * ln2Lo);
+        const I k = xsimd::select (reduced, xsimd::select (nearLn2, I (-1), kRounded), I (0));
+        const V r = where (reduced, hi - lo, v);
+        const V c = (hi - r) - lo;
+
+        // ... then its rational approximation on r and the reconstruction for each k.
+        const V halfR = V (0.5f) * r;
+        const V halfRSquared = r * halfR;
+        const V r1 = one + halfRSquared * (V (-3.3333335072e-02f) + halfRSquared * (V (1.5873016091e-03f)
+                   + halfRSquared * (V (-7.9365076090e-05f) + halfRSquared * (V (4.0082177293e-06f)
+                   + halfRSquared * V (-2.0109921195e-07f)))));
+        const V t = V (3.0f) - r1 * halfR;
+        V e = halfRSquared * ((r1 - t) / (V (6.0f) - r * t));
+        const V forK0 = r - (r * e - halfRSquared);
+        e = (r * (e - c) - c);
+        e = e - halfRSquared;
+        const V forKMinus1 = V (0.5f) * (r - e) - V (0.5f);
+        const I exponentShift = k << 23;
+        const V forFarK = fromBits (bitsOf (one - (e - r)) + exponentShift) - one;
+        const V forSmallK = fromBits (bitsOf ((one - fromBits ((I (127) - k) << 23)) - (e - r)) + exponentShift);
+        const V forLargeK = fromBits (bitsOf ((r - (e + fromBits ((I (127) - k) << 23))) + one) + exponentShift);
+        V expm1 = where (k <= I (-2) || k > I (56), forFarK, where (k < I (23), forSmallK, forLargeK));
+        expm1 = where (k == I (-1), forKMinus1, expm1);
+        expm1 = where (k == I (0), forK0, expm1);
+        expm1 = where (vBits < I (0x33000000), v, expm1);   // |v| < 2^-25
+
+        // s_tanhf.c on top.
+        const V ratio = xsimd::select (fromOne, two, -expm1) / (expm1 + two);
+        V z = xsimd::select (fromOne, one - ratio, ratio);
+        z = where (magnitudeBits >= I (0x41b00000), one, z);   // |x| >= 22
+        z = where (magnitudeBits < I (0x24000000), a, z);      // |x| < 2^-55
+        z = where (magnitudeBits > I (0x7f800000), x + x, z);  // NaN
+        return z | xsimd::bitofsign (x);
+    }
+
+    //==========================================================================
+    // Runs step over y[0, n) in registers of `lanes` steps; the last, partial register goes through
+    // a padded copy. step (j, y) returns the new samples for steps j to j + lanes - 1.
+    template <class Step>
+    static void eachRegister (float* y, size_t n, Step&& step) noexcept
+    {
+        size_t j = 0;
+        for (; j + lanes <= n; j += lanes)
+            step (j, V::load_unaligned (y + j)).store_unaligned (y + j);
+
+        if (j < n)
+        {
+            alignas (64) float padded[lanes] = {};
+            for (size_t i = j; i < n; ++i)
+                padded[i - j] = y[i];
+            step (j, V::load_aligned (padded)).store_aligned (padded);
+            for (size_t i = j; i < n; ++i)
+                y[i] = padded[i - j];
+        }
+    }
+
+    // The section's new sample where its amount is above 0, the old one elsewhere.
+    static V whereRunning (const float* amount, size_t j, V processed, V unchanged) noexcept
+    {
+        return xsimd::select (load (amount + j) > V (0.0f), processed, unchanged);
+    }
+
+    //==========================================================================
+    // Tape: tanh(K y) M / K + (y - tanh(y)) (1 - t).
+    static V tapeStep (V y, V drive, V makeupOverDrive, V dryReturn) noexcept
+    {
+        return tanh (drive * y) * makeupOverDrive + (y - tanh (y)) * dryReturn;
+    }
+
+    static void tape (const TapeTerms& k, float* y, size_t n) noexcept
+    {
+        const V drive (k.drive), makeupOverDrive (k.makeupOverDrive), dryReturn (k.dryReturn);
+        eachRegister (y, n, [&] (size_t, V v) { return tapeStep (v, drive, makeupOverDrive, dryReturn); });
+    }
+
+    static void tapeSteps (const wide::TapeLanes& k, float* y, size_t n) noexcept
+    {
+        eachRegister (y, n, [&] (size_t j, V v)
+        {
+            return whereRunning (k.amount, j, tapeStep (v, load (k.drive + j), load (k.makeupOverDrive + j), load (k.dryReturn + j)), v);
+        });
+    }
+
+    //==========================================================================
+    // Body: x + lowMix tanh(3 low) - bandMix band.
+    static V bodyStep (V x, V low, V band, V lowMix, V bandMix) noexcept
+    {
+        return x + lowMix * tanh (V (3.0f) * low) - bandMix * band;
+    }
+
+    static void body (const BodyTerms& k, const float* low, const float* band, float* y, size_t n) noexcept
+    {
+        const V lowMix (k.lowMix), bandMix (k.bandMix);
+        eachRegister (y, n, [&] (size_t j, V x) { return bodyStep (x, load (low + j), load (band + j), lowMix, bandMix); });
+    }
+
+    static void bodySteps (const wide::BodyLanes& k, const float* low, const float* band, float* y, size_t n) noexcept
+    {
+        eachRegister (y, n, [&] (size_t j, V x)
+        {
+            return whereRunning (k.amount, j, bodyStep (x, load (low + j), load (band + j), load (k.lowMix + j), load (k.bandMix + j)), x);
+        });
+    }
+
+    //==========================================================================
+    // Density: w = y + levelGain y h^2; (w + toneGain (w - tone)) (1 + lift p) compensation.
+    static V densityStep (V y, V tone, V levelGain, V toneGain, V lift, V compensation) noexcept
+    {
+        const V headroom = maxOf (V (1.0f) - xsimd::abs (y), V (0.0f));
+        const V w = y + levelGain * y * headroom * headroom;
+        const V p = clamp01 ((xsimd::abs (w) - V (0.27f)) / V (0.3f));
+        return (w + toneGain * (w - tone)) * (V (1.0f) + lift * p) * compensation;
+    }
+
+    static void density (const DensityTerms& k, const float* tone, float* y, size_t n) noexcept
+    {
+        const V levelGain (k.levelGain), toneGain (k.toneGain), lift (k.lift), compensation (k.compensation);
+        eachRegister (y, n, [&] (size_t j, V v) { return densityStep (v, load (tone + j), levelGain, toneGain, lift, compensation); });
+    }
+
+    static void densitySteps (const wide::DensityLanes& k, const float* tone, float* y, size_t n) noexcept
+    {
+        eachRegister (y, n, [&] (size_t j, V v)
+        {
+            return whereRunning (k.amount, j, densityStep (v, load (tone + j), load (k.levelGain + j), load (k.toneGain + j),
+                                                           load (k.lift + j), load (k.compensation + j)), v);
+        });
+    }
+
+    //==========================================================================
+    // Sheen: tanh(1.4 high) excite + dry y + band bandPassed.
+    static V sheenStep (V y, V high, V bandPassed, V excite, V dry, V band) noexcept
+    {
+        return tanh (V (1.4f) * high) * excite + dry * y + band * bandPassed;
+    }
+
+    static void sheen (const SheenTerms& k, const float* high, const float* band, float* y, size_t n) noexcept
+    {
+        const V excite (k.excite), dry (k.dry), bandMix (k.band);
+        eachRegister (y, n, [&] (size_t j, V v) { return sheenStep (v, load (high + j), load (band + j), excite, dry, bandMix); });
+    }
+
+    static void sheenSteps (const wide::SheenLanes& k, const float* high, const float* band, float* y, size_t n) noexcept
+    {
+        eachRegister (y, n, [&] (size_t j, V v)
+        {
+            return whereRunning (k.amount, j, sheenStep (v, load (high + j), load (band + j), load (k.excite + j), load (k.dry + j),
+                                                         load (k.band + j)), v);
+        });
+    }
+
+    //==========================================================================
+    // Attack: the gain 1 + G - soft + extra from the envelopes, the level history and the chain input.
+    struct AttackAmountTerms { V c, s, z, b, softLimit, d3Scale, d2Scale, d4Scale, extraScale; };
+
+    static V attackStep (V y, V fast, V slow, V level, V x, const AttackAmountTerms& k) noexcept
+    {
+        const V onset = minOf (maxOf ((fast - slow) / (slow + V (0.04f)), V (0.0f)), V (1.2f));
+
+        const V u = xsimd::abs (x);
+        const V r = clamp01 ((u - V (0.42f)) / V (0.1f));
+        const V q = clamp01 ((u - V (0.435f)) / V (0.055f));
+
+        const V levelW = clamp01 ((V (0.068f) - level) / V (0.019f));
+        const V levelY = clamp01 ((V (0.033f) - level) / V (0.02f));
+        const V levelX = clamp01 ((level - V (0.16f)) / V (0.055f));
+
+        const V d1 = k.c * (V (1.65f) * onset * (V (1.0f) - k.b) + V (0.016f));
+        const V over = maxOf (onset - V (0.65f), V (0.0f));
+        const V d2 = k.d2Scale * over * over;
+        const V d3 = (V (1.0f) - V (0.78f) * k.s * q * levelW) * (k.d3Scale * r * minOf (V (2.0f) * onset, V (1.0f)))
+                   * ((V (1.0f) - levelW) * k.b + k.z);
+        const V d4 = k.d4Scale * levelY * clamp01 ((V (0.48f) - u) / V (0.045f)) * clamp01 ((u - V (0.3f)) / V (0.1f));
+        const V g = d1 + d2 + d3 + d4;
+
+        const V o = maxOf (g - V (0.55f), V (0.0f));
+        const V soft = (o / (o + V (0.24f))) * k.softLimit * o;
+        const V extra = k.extraScale * levelX * clamp01 ((u - V (0.32f)) / V (0.12f));
+
+        return y * (V (1.0f) + g - soft + extra);
+    }
+
+    static void attack (const AttackTerms& k, const wide::AttackTrace& t, float* y, size_t n) noexcept
+    {
+        const AttackAmountTerms terms { V (k.c), V (k.s), V (k.z), V (k.b), V (k.softLimit),
+                                        V (k.d3Scale), V (k.d2Scale), V (k.d4Scale), V (k.extraScale) };
+        eachRegister (y, n, [&] (size_t j, V v)
+        {
+            return attackStep (v, load (t.fast + j), load (t.slow + j), load (t.levelBefore + j), load (t.input + j), terms);
+        });
+    }
+
+    static void attackSteps (const wide::AttackLanes& k, const wide::AttackTrace& t, float* y, size_t n) noexcept
+    {
+        eachRegister (y, n, [&] (size_t j, V v)
+        {
+            const AttackAmountTerms terms { load (k.c + j), load (k.s + j), load (k.z + j), load (k.b + j), load (k.softLimit + j),
+                                            load (k.d3Scale + j), load (k.d2Scale + j), load (k.d4Scale + j), load (k.extraScale + j) };
+            return whereRunning (k.amount, j, attackStep (v, load (t.fast + j), load (t.slow + j), load (t.levelBefore + j),
+                                                          load (t.input + j), terms), v);
+        });
+    }
+
+    //==========================================================================
+    static void tanhOnly (const float* in, float* out, size_t n) noexcept
+    {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = in[i];
+        eachRegister (out, n, [] (size_t, V v) { return tanh (v); });
+    }
+
+    static constexpr wide::Kernels kernels (const char* name) noexcept
+    {
+        return { name,
+                 &tape, &tapeSteps,
+                 &body, &bodySteps,
+                 &density, &densitySteps,
+                 &sheen, &sheenSteps,
+                 &attack, &attackSteps,
+                 &tanhOnly };
+    }
+};
+} // namespace

@@ -1,0 +1,274 @@
+// The wide path (SignalChain::process, vector kernels) against the exact scalar path
+// (SignalChain::processReference, the per-sample functions of Sections.h), on every instruction
+// set this machine runs. The wide path does the same single-precision arithmetic in the same order
+// and its tanh follows the C library's tanhf step for step, so on glibc the two agree bit for bit
+// (the first test holds the tanh to that). The bound is the one issue 10 sets: 2e-6 absolute,
+// for each section alone on a full-scale sweep of inputs in [-8, 8] and for the full chain over
+// seconds of program material, with ramps running and without.
+#include "processor/SignalChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float tolerance = 2e-6f;
+constexpr size_t oversampledChunk = 1024;   // a host block of 256 at four times the rate
+
+using SlotValues = SignalChain::SlotValues;
+using Signal = std::vector<std::vector<float>>;   // per channel
+
+std::vector<wide::InstructionSet> supportedSets()
+{
+    std::vector<wide::InstructionSet> sets;
+    for (auto set : { wide::InstructionSet::sse2, wide::InstructionSet::avx2 })
+        if (wide::isSupported (set))
+            sets.push_back (set);
+    return sets;
+}
+
+std::string nameOf (wide::InstructionSet set) { return wide::kernelsFor (set).name; }
+
+// A parameter change at a given oversampled step: the chain ramps to the new values from there.
+struct Change
+{
+    size_t step;
+    SlotValues values;
+};
+
+// Runs one chain over the signal in chunks, applying each change at the chunk that starts there.
+Signal run (SignalChain& chain, Signal signal, const std::vector<Change>& changes, bool reference)
+{
+    const size_t length = signal[0].size();
+    size_t nextChange = 0;
+    for (size_t start = 0; start < length; start += oversampledChunk)
+    {
+        while (nextChange < changes.size() && changes[nextChange].step <= start)
+            chain.setTargets (changes[nextChange++].values);
+
+        const size_t n = std::min (oversampledChunk, length - start);
+        float* channels[2] = {};
+        for (size_t ch = 0; ch < signal.size(); ++ch)
+            channels[ch] = signal[ch].data() + start;
+        juce::dsp::AudioBlock<float> block (channels, signal.size(), n);
+        if (reference)
+            chain.processReference (block);
+        else
+            chain.process (block);
+    }
+    return signal;
+}
+
+struct Difference
+{
+    float largest = 0.0f;
+    size_t channel = 0, step = 0;
+};
+
+Difference largestDifference (const Signal& a, const Signal& b)
+{
+    Difference d;
+    for (size_t ch = 0; ch < a.size(); ++ch)
+        for (size_t j = 0; j < a[ch].size(); ++j)
+        {
+            const float diff = std::abs (a[ch][j] - b[ch][j]);
+            if (! (diff <= d.largest))   // a NaN counts as the largest
+                d = { diff, ch, j };
+        }
+    return d;
+}
+
+// Holds the wide path to the reference for one setting, on every instruction set.
+void expectWideMatchesReference (double rate, const SlotValues& start, const std::vector<Change>& changes,
+                                 const Signal& input, const std::string& what)
+{
+    SignalChain reference;
+    reference.prepare (rate, start);
+    const auto expected = run (reference, input, changes, true);
+
+    for (auto set : supportedSets())
+    {
+        SignalChain chain;
+        ASSERT_TRUE (chain.useInstructionSet (set));
+        chain.prepare (rate, start);
+        const auto actual = run (chain, input, changes, false);
+
+        const auto d = largestDifference (actual, expected);
+        EXPECT_LE (d.largest, tolerance) << what << " (" << nameOf (set) << "), channel " << d.channel << ", step " << d.step
+                                         << ": " << actual[d.channel][d.step] << " against " << expected[d.channel][d.step];
+
+        for (size_t ch = 0; ch < input.size(); ++ch)
+        {
+            const auto& a = chain.channelState (ch);
+            const auto& b = reference.channelState (ch);
+            for (auto [x, y] : { std::pair { a.bodyLow, b.bodyLow }, { a.attackFast, b.attackFast }, { a.attackSlow, b.attackSlow },
+                                 { a.attackLevel, b.attackLevel }, { a.densityTone, b.densityTone } })
+                EXPECT_NEAR (x, y, tolerance) << what << " (" << nameOf (set) << "), state of channel " << ch;
+        }
+    }
+}
+
+//==============================================================================
+// Signals at the oversampled rate.
+
+// Channel 0 walks through [-8, 8] in small steps; channel 1 is a logarithmic sine sweep of
+// amplitude 8 from 20 Hz to 20 kHz, so the filters and followers see full-scale content at every
+// frequency too.
+Signal fullScaleSweep (double fs4, size_t length)
+{
+    Signal s (2, std::vector<float> (length));
+    const double f0 = 20.0, f1 = 20000.0, seconds = (double) length / fs4;
+    const double k = std::log (f1 / f0);
+    for (size_t j = 0; j < length; ++j)
+    {
+        s[0][j] = (float) (-8.0 + 16.0 * (double) j / (double) (length - 1));
+        const double t = (double) j / fs4;
+        const double phase = 2.0 * M_PI * f0 * seconds / k * (std::exp (k * t / seconds) - 1.0);
+        s[1][j] = (float) (8.0 * std::sin (phase));
+    }
+    return s;
+}
+
+// Seconds of a mix with drum-like hits, a bass line, a chord and noise, peaking near full scale,
+// different in the two channels.
+Signal programMaterial (double fs4, double seconds)
+{
+    const size_t length = (size_t) (fs4 * seconds);
+    Signal s (2, std::vector<float> (length));
+    juce::Random random (10);
+    const double beat = 0.5;
+    for (size_t j = 0; j < length; ++j)
+    {
+        const double t = (double) j / fs4;
+        const double sinceBeat = std::fmod (t, beat);
+        const double kick = 0.9 * std::exp (-sinceBeat * 18.0) * std::sin (2.0 * M_PI * (50.0 + 90.0 * std::exp (-sinceBeat * 30.0)) * sinceBeat);
+        const double sinceOff = std::fmod (t + beat / 2, beat);
+        const double snare = 0.35 * std::exp (-sinceOff * 25.0) * (random.nextDouble() * 2.0 - 1.0);
+        const double bass = 0.3 * std::sin (2.0 * M_PI * (t < seconds / 2 ? 55.0 : 73.4) * t);
+        const double chord = 0.12 * (std::sin (2.0 * M_PI * 220.0 * t) + std::sin (2.0 * M_PI * 277.2 * t) + std::sin (2.0 * M_PI * 329.6 * t));
+        const double hats = 0.05 * (random.nextDouble() * 2.0 - 1.0);
+        s[0][j] = (float) (kick + snare + bass + chord + hats);
+        s[1][j] = (float) (0.9 * kick + snare + 0.8 * bass - chord + 0.7 * hats);
+    }
+    return s;
+}
+
+SlotValues sectionAlone (int slot, float amount)
+{
+    SlotValues values {};
+    values[(size_t) slot] = amount;
+    return values;
+}
+
+const char* const sectionNames[] = { "input", "Body", "Density", "Tape", "Sheen", "Attack", "output" };
+} // namespace
+
+TEST (WidePathAccuracy, VectorTanhIsTheLibrarysTanhBitForBit)
+{
+    // Every 251st float below 24 in magnitude, both signs, the branch boundaries of tanhf and expm1f,
+    // and the special values.
+    std::vector<float> in;
+    for (uint32_t bits = 0; bits < 0x41c00000u; bits += 251)
+    {
+        float v;
+        std::memcpy (&v, &bits, sizeof v);
+        in.push_back (v);
+        in.push_back (-v);
+    }
+    for (float v : { 0.0f, -0.0f, 1e-45f, 1e-38f, 0x1p-55f, 0x1p-26f, 0x1p-25f, 0.17328679f, 0.51986039f, 1.0f,
+                     0.99999994f, 9.3573046f, 21.999998f, 22.0f, 40.0f, 1e30f, std::numeric_limits<float>::infinity() })
+        in.push_back (v), in.push_back (-v);
+
+    for (auto set : supportedSets())
+    {
+        std::vector<float> out (in.size());
+        wide::kernelsFor (set).tanh (in.data(), out.data(), in.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            const float expected = std::tanh (in[i]);
+            if (std::memcmp (&out[i], &expected, sizeof expected) != 0 && differing++ == 0)
+                first = i;
+        }
+        EXPECT_EQ (differing, 0u) << nameOf (set) << ", first at " << in[first] << ": " << out[first] << " against " << std::tanh (in[first]);
+
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        float nanOut = 0.0f;
+        wide::kernelsFor (set).tanh (&nan, &nanOut, 1);
+        EXPECT_TRUE (std::isnan (nanOut)) << nameOf (set);
+    }
+}
+
+TEST (WidePathAccuracy, EachSectionAloneOnAFullScaleSweep)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        const auto input = fullScaleSweep (4.0 * rate, 65536);
+        for (int slot = 1; slot <= 5; ++slot)
+            for (float amount : { 0.05f, 0.25f, 0.5f, 0.75f, 1.0f })
+            {
+                const auto what = std::string (sectionNames[slot]) + " at " + std::to_string (amount) + ", " + std::to_string (rate);
+                expectWideMatchesReference (rate, sectionAlone (slot, amount), {}, input, what);
+            }
+    }
+}
+
+TEST (WidePathAccuracy, EachSectionAloneThroughRampsOnAFullScaleSweep)
+{
+    // Off to on, on to a new amount, on to off and back: every step of a ramp has its own terms and
+    // the section stops where its amount reaches 0.
+    const double rate = 48000.0;
+    const auto input = fullScaleSweep (4.0 * rate, 65536);
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        const std::vector<Change> changes { { 3072, sectionAlone (slot, 0.8f) },
+                                            { 10240, sectionAlone (slot, 0.3f) },
+                                            { 14336, sectionAlone (slot, 1.0f) },
+                                            { 30720, sectionAlone (slot, 0.0f) },
+                                            { 51200, sectionAlone (slot, 0.6f) } };
+        expectWideMatchesReference (rate, sectionAlone (slot, 0.0f), changes, input, std::string (sectionNames[slot]) + " ramping");
+    }
+}
+
+TEST (WidePathAccuracy, TheFullChainOverSecondsOfProgramMaterial)
+{
+    struct Row { const char* what; SlotValues start; std::vector<Change> changes; };
+    const double rate = 48000.0, fs4 = 4.0 * rate;
+    const auto at = [fs4] (double seconds) { return (size_t) (seconds * fs4); };
+
+    const Row rows[] = {
+        { "every section at 0.5", { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 }, {} },
+        { "every section at 1, +6 dB in, -3 dB out", { 6, 1, 1, 1, 1, 1, -3 }, {} },
+        { "every section at 0.25", { 0, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0 }, {} },
+        { "automated", { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 },
+          { { at (0.4), { 3, 0.7f, 0.2f, 0.9f, 0.0f, 0.8f, -2 } },
+            { at (0.41), { 3, 0.7f, 0.3f, 0.8f, 0.1f, 0.8f, -1 } },   // a new target during a ramp
+            { at (1.2), { -4, 0.0f, 0.6f, 0.3f, 0.7f, 0.0f, 2 } },
+            { at (2.0), { 0, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0 } } } },
+    };
+
+    const auto input = programMaterial (fs4, 3.0);
+    for (const auto& row : rows)
+        expectWideMatchesReference (rate, row.start, row.changes, input, row.what);
+}
+
+TEST (WidePathAccuracy, TheFullChainOnAFullScaleSweep)
+{
+    const double rate = 48000.0;
+    const auto input = fullScaleSweep (4.0 * rate, 65536);
+    expectWideMatchesReference (rate, { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 }, {}, input, "every section at 0.5");
+}
+
+TEST (WidePathAccuracy, MonoRunsChannelZeroAlone)
+{
+    const double rate = 48000.0;
+    auto input = programMaterial (4.0 * rate, 0.5);
+    input.resize (1);
+    expectWideMatchesReference (rate, { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 }, {}, input, "mono");
+}
