@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -13,3 +15,7 @@ struct RenderProcessResult
 
 // Runs the render program with these arguments (no shell in between) and waits for it.
 RenderProcessResult runRenderProgram (const std::vector<std::string>& arguments);
+
+// Starts the render program with its output discarded and returns at once; -1 if it cannot start.
+// The caller waits for it (waitpid).
+pid_t startRenderProgram (const std::vector<std::string>& arguments);

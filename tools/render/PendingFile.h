@@ -4,7 +4,8 @@
 
 // A file written under a temporary name in its target's folder and renamed onto the target only
 // once complete, so the target never holds a partial file. Unless committed, the temporary file
-// is removed when this object goes.
+// is removed when this object goes, or when SIGINT or SIGTERM stops the program. Temporary files
+// of the same target left by an earlier run that was killed outright are removed on creation.
 class PendingFile
 {
 public:
