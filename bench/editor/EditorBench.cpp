@@ -1,0 +1,128 @@
+// What the panel costs the message thread: a full paint at the sizes it opens and grows to, and
+// one second of the animated panel with audio playing (every tick's repaint regions, painted).
+#include "editor/HexleyEditor.h"
+#include "processor/EmberFinish.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int tapeVariant = 1, fullVariant = -1;
+constexpr int ticksPerSecond = 60;
+
+// A processor and its panel at a size, with the sections on at a middling amount.
+struct BenchPanel
+{
+    BenchPanel (int variant, int width, int height)
+        : processor (variant),
+          editor (processor, processor.getParameterTree(), &processor.getLimiterReduction(),
+                  &processor.getDisplayRecord(), variant)
+    {
+        editor.setClock ([this] { return now; });
+        editor.setSize (width, height);
+        for (const char* id : { "weight", "heat", "air", "punch", "ignite" })
+            if (auto* amount = processor.getParameterTree().getParameter (id))
+                amount->setValueNotifyingHost (0.6f);
+        if (auto* limiter = processor.getParameterTree().getParameter ("limiter_enabled"))
+            limiter->setValueNotifyingHost (1.0f);
+        for (int i = 0; i < 2 * ticksPerSecond; ++i)
+            tick();
+    }
+
+    // One tick after the audio thread published a chunk of a 110 Hz tone with a beat at 120 BPM.
+    void tick()
+    {
+        auto& record = processor.getDisplayRecord();
+        const auto count = record.historyCount.load();
+        for (std::uint32_t i = 0; i < 64; ++i)
+            record.history[(count + i) % DisplayRecord::historySize] = 0.5f * std::sin (0.016f * (float) (count + i));
+        record.historyCount = count + 64;
+        record.inputLevel = 0.3f;
+        record.lowBandLevel = 0.05f;
+        record.midBandLevel = 0.03f;
+        record.highBandLevel = 0.01f;
+        record.tempoBpm = 120.0f;
+        record.beatPhase = (float) std::fmod (now / 500.0, 1.0);
+        record.updateCount.fetch_add (1);
+        processor.getLimiterReduction() = 0.2f + 0.1f * (float) std::sin (now / 300.0);
+
+        now += 1000.0 / ticksPerSecond;
+        editor.tick (now, true);
+    }
+
+    EmberFinish processor;
+    HexleyEditor editor;
+    double now = 10000.0;
+};
+
+void paintWhole (juce::Component& component, juce::Image& image, float scale)
+{
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    component.paintEntireComponent (g, true);
+}
+
+void fullPaint (benchmark::State& state, int variant, int width, int height, float scale)
+{
+    BenchPanel panel (variant, width, height);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale),
+                       juce::roundToInt ((float) height * scale), true);
+    for (auto _ : state)
+    {
+        paintWhole (panel.editor, image, scale);
+        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+    }
+}
+
+// One second of ticks; each tick's repaint regions are painted as the window would paint them.
+// The time per iteration over one second is the share of a core the animated panel takes.
+void animatedSecond (benchmark::State& state, int variant, int width, int height)
+{
+    BenchPanel panel (variant, width, height);
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::RectangleList<int> dirty;
+    panel.editor.onRepaintRequest = [&dirty] (juce::Rectangle<int> area) { dirty.add (area); };
+
+    std::int64_t regions = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < ticksPerSecond; ++i)
+        {
+            dirty.clear();
+            panel.tick();
+            regions += dirty.getNumRectangles();
+            if (dirty.isEmpty())
+                continue;
+            juce::Graphics g (image);
+            g.reduceClipRegion (dirty);
+            panel.editor.paintEntireComponent (g, true);
+        }
+    }
+    state.counters["regionsPerSecond"] = benchmark::Counter ((double) regions / (double) state.iterations());
+}
+}
+
+BENCHMARK_CAPTURE (fullPaint, tape_330x440, tapeVariant, 330, 440, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (fullPaint, tape_330x440_scale2, tapeVariant, 330, 440, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (fullPaint, tape_660x880, tapeVariant, 660, 880, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (fullPaint, full_1200x400, fullVariant, 1200, 400, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (fullPaint, full_1920x640, fullVariant, 1920, 640, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (animatedSecond, tape_330x440, tapeVariant, 330, 440)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (animatedSecond, full_1200x400, fullVariant, 1200, 400)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    // Editors need a message manager on the thread that builds them.
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "artwork/ImageRescale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Black and white pixels at random: any reduction that skips source pixels leaves it speckled.
+juce::Image noise (int size)
+{
+    juce::Image image (juce::Image::ARGB, size, size, false);
+    juce::Random random (7);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixelAt (x, y, random.nextBool() ? juce::Colours::white : juce::Colours::black);
+    return image;
+}
+
+float spreadOfGreens (const juce::Image& image)
+{
+    double sum = 0.0, sumOfSquares = 0.0;
+    const double count = image.getWidth() * image.getHeight();
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const double g = image.getPixelAt (x, y).getGreen();
+            sum += g;
+            sumOfSquares += g * g;
+        }
+    return (float) std::sqrt (sumOfSquares / count - (sum / count) * (sum / count));
+}
+}
+
+TEST (ImageRescale, LargeReductionsAverageInsteadOfAliasing)
+{
+    // A reduction to an eighth averages 64 source pixels per pixel, which leaves a spread of about
+    // 16 out of 255; sampling a few of them would leave several times that.
+    const struct
+    {
+        int from, to;
+        float maxSpread;
+    } rows[] { { 256, 32, 24.0f }, { 256, 50, 40.0f }, { 256, 200, 140.0f } };
+    for (const auto& row : rows)
+    {
+        const auto reduced = rescaleHighQuality (noise (row.from), row.to, row.to);
+        ASSERT_EQ (reduced.getWidth(), row.to);
+        ASSERT_EQ (reduced.getHeight(), row.to);
+        EXPECT_LT (spreadOfGreens (reduced), row.maxSpread) << row.from << " to " << row.to;
+    }
+}
+
+TEST (ImageRescale, EmptySourceOrSizeGivesAnEmptyImage)
+{
+    EXPECT_FALSE (rescaleHighQuality ({}, 10, 10).isValid());
+    EXPECT_FALSE (rescaleHighQuality (noise (8), 0, 10).isValid());
+    EXPECT_FALSE (rescaleHighQuality (noise (8), 10, 0).isValid());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "EditorFixture.h"
+
+#include <cmath>
+
+// Puts a panel into a chosen state the way a user and the timer would: parameters set through
+// the tree, then enough ticks for every eased value to settle.
+inline void setParameter (PanelUnderTest& panel, const char* id, float normalisedValue)
+{
+    auto& parameter = panel.parameter (id);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalisedValue);
+    parameter.endChangeGesture();
+}
+
+inline void settle (PanelUnderTest& panel)
+{
+    panel.tickFrames (120);
+}
+
+// Every window busy at once: amounts up, half switched off (so "OFF" shows), a waveform in the
+// history and every glow and angle away from rest.
+inline void poseEverythingMoving (PanelUnderTest& panel)
+{
+    auto& record = panel.record();
+    for (std::uint32_t i = 0; i < DisplayRecord::historySize; ++i)
+        record.history[i] = 0.6f * std::sin (0.15f * (float) i);
+    record.historyCount = (std::uint32_t) DisplayRecord::historySize;
+    panel.publish (0.2f, 120.0f, 0.25f);
+    panel.tickAfter (1000.0 / 60.0);
+
+    auto& editor = *panel.editor;
+    for (int k = HexleyEditor::firstSectionDial; k < HexleyEditor::numDials; ++k)
+    {
+        auto& dial = editor.getDial (k);
+        dial.smoothedValue = 1.0f;
+        dial.enableLevel = 0.5f;
+        dial.displayPosition = 0.7f;
+    }
+
+    auto& a = editor.getAnimation();
+    a.levelGlow = 0.8f;
+    a.pulseGlow = 0.6f;
+    a.transientPeak = 0.5f;
+    a.highGlow = 0.5f;
+    a.beatDecay = 0.7f;
+    a.accentGlow = 0.6f;
+    a.reelAngle = 1.0f;
+    a.sheenFrame = 30.5f;
+    a.sheenAngle = 0.3f;
+    a.spotAngle = 0.2f;
+    a.densityTravel = 2.0f;
+    a.badgeGlow = 0.5f;
+    a.blinkLevel = 0.5f;
+    a.overFlash = 0.5f;
+    a.cardClock = 20.3f;
+    a.meterLevel = 0.3f;
+}
