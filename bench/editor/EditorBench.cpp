@@ -4,7 +4,6 @@
 #include "processor/EmberFinish.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <cmath>
 #include <memory>
@@ -114,15 +113,3 @@ BENCHMARK_CAPTURE (fullPaint, full_1200x400, fullVariant, 1200, 400, 1.0f)->Unit
 BENCHMARK_CAPTURE (fullPaint, full_1920x640, fullVariant, 1920, 640, 1.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (animatedSecond, tape_330x440, tapeVariant, 330, 440)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (animatedSecond, full_1200x400, fullVariant, 1200, 400)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    // Editors need a message manager on the thread that builds them.
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
