@@ -274,6 +274,13 @@ void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noex
     }
 }
 
+// Tape's error with the approximate tanh (within 1e-6) stays as it is only while nothing with a
+// memory follows it (Sheen's filters, Attack's envelopes) and no gain above 1 scales it up.
+bool SignalChain::tapeMayApproximate() const noexcept
+{
+    return ! runs (sheenSlot) && ! runs (attackSlot) && terms.outputGain <= 1.0f;
+}
+
 // The amounts and terms of the tile's steps: once for the tile while no ramp runs, else step by
 // step, where only the sections that run at a step get their terms computed.
 void SignalChain::prepareTile (size_t steps) noexcept
@@ -286,6 +293,7 @@ void SignalChain::prepareTile (size_t steps) noexcept
             updateStepTerms();
         for (int slot = bodySlot; slot <= attackSlot; ++slot)
             tile.runs[(size_t) slot] = runs (slot);
+        tile.tapeApproximate = tapeMayApproximate();
         return;
     }
 
@@ -320,6 +328,7 @@ void SignalChain::prepareTile (size_t steps) noexcept
             tile.tape.drive[j] = terms.tape.drive;
             tile.tape.makeupOverDrive[j] = terms.tape.makeupOverDrive;
             tile.tape.dryReturn[j] = terms.tape.dryReturn;
+            tile.tape.approximate[j] = tapeMayApproximate() ? 1.0f : 0.0f;
         }
         if (runs (sheenSlot))
         {
@@ -428,6 +437,8 @@ void SignalChain::runTape (float* const* y, size_t numChannels, size_t steps) no
     {
         if (tile.ramping)
             kernels->tapeSteps (tile.tape, y[ch], steps);
+        else if (tile.tapeApproximate)
+            kernels->tapeApproximate (terms.tape, y[ch], steps);
         else
             kernels->tape (terms.tape, y[ch], steps);
     }

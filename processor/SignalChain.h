@@ -74,6 +74,7 @@ private:
 
         bool ramping = false;
         std::array<bool, numSlots> runs {};   // the slot's section runs at some step of the tile
+        bool tapeApproximate = false;         // while no ramp runs: Tape may take the approximate tanh
         alignas (64) Lane inputGain, outputGain;
         wide::TapeLanes tape;
         wide::BodyLanes body;
@@ -91,6 +92,7 @@ private:
     float processSample (size_t channel, float sample) noexcept;
     bool runs (int slot) const noexcept { return terms.amounts[(size_t) slot] > 0.0f; }
 
+    bool tapeMayApproximate() const noexcept;
     void prepareTile (size_t steps) noexcept;
     void processTile (float* const* channels, size_t numChannels, size_t steps) noexcept;
     void runBody (float* const* y, size_t numChannels, size_t steps) noexcept;

@@ -10,8 +10,8 @@ bool isSupported (InstructionSet set) noexcept
     switch (set)
     {
         case InstructionSet::sse2: return true;
-        // The builtin also checks that the system saves the wide registers.
-        case InstructionSet::avx2: return __builtin_cpu_supports ("avx2");
+        // The builtins also check that the system saves the wide registers.
+        case InstructionSet::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
     }
     return false;
 }

@@ -10,7 +10,10 @@
 // leave their values in traces that these kernels read. Every kernel evaluates the formulas of
 // Part 2.2 with the same single-precision operations in the same order as the scalar functions of
 // Sections.h, and its tanh follows the C library's tanhf step for step, so on this platform (glibc)
-// the wide path gives the scalar path's results bit for bit.
+// the wide path gives the scalar path's results bit for bit. One exception buys the Tape product its
+// speed: where Tape's output reaches the chain's output through no recursive section and no gain
+// above 1, Tape may take an approximate tanh (within 4e-7), which keeps it within 1e-6 of the
+// scalar path there.
 //
 // Kernels are compiled once per instruction set (xsimd, header-only) and picked at run time, so the
 // plug-in runs on any x86-64 and uses AVX2 where the machine has it.
@@ -22,7 +25,7 @@ using Lane = float[tileSteps];
 
 // Per-step amounts and terms of one tile while a ramp runs, one lane per step. A section's step
 // runs only where its amount is above 0; elsewhere the kernels leave the sample as it is.
-struct TapeLanes { alignas (64) Lane amount, drive, makeupOverDrive, dryReturn; };
+struct TapeLanes { alignas (64) Lane amount, drive, makeupOverDrive, dryReturn, approximate; };
 struct BodyLanes { alignas (64) Lane amount, lowMix, bandMix; };
 struct DensityLanes { alignas (64) Lane amount, levelGain, toneGain, lift, compensation; };
 struct SheenLanes { alignas (64) Lane amount, excite, dry, band; };
@@ -44,7 +47,10 @@ struct Kernels
 {
     const char* name;
 
+    // Tape with the exact tanh, with the approximate one, and per step with either (where the
+    // lane `approximate` is above 0).
     void (*tape) (const TapeTerms&, float* y, size_t n);
+    void (*tapeApproximate) (const TapeTerms&, float* y, size_t n);
     void (*tapeSteps) (const TapeLanes&, float* y, size_t n);
 
     // Body's input is the chain input, which y holds on entry.
@@ -60,8 +66,9 @@ struct Kernels
     void (*attack) (const AttackTerms&, const AttackTrace&, float* y, size_t n);
     void (*attackSteps) (const AttackLanes&, const AttackTrace&, float* y, size_t n);
 
-    // The vector tanh alone, for the accuracy tests.
+    // The two vector tanh alone, for the accuracy tests.
     void (*tanh) (const float* in, float* out, size_t n);
+    void (*approximateTanh) (const float* in, float* out, size_t n);
 };
 
 enum class InstructionSet { sse2, avx2 };
@@ -69,6 +76,6 @@ enum class InstructionSet { sse2, avx2 };
 bool isSupported (InstructionSet) noexcept;
 const Kernels& kernelsFor (InstructionSet) noexcept;
 
-// AVX2 where the processor and the system support it, else SSE2 (every x86-64).
+// AVX2 with FMA where the processor and the system support them, else SSE2 (every x86-64).
 InstructionSet bestInstructionSet() noexcept;
 } // namespace wide

@@ -7,7 +7,8 @@
 //
 // The formulas are those of Sections.h, operation for operation: the same products and sums in the
 // same order and no fused multiply-adds, and tanh is the C library's own algorithm, so every value
-// matches the scalar path bit for bit. Two rules keep the comparisons identical too: std::max (a, b) returns a unless
+// matches the scalar path bit for bit (approximateTanh, where the chain asks for it, is the one
+// exception). Two rules keep the comparisons identical too: std::max (a, b) returns a unless
 // a < b, which is xsimd::max (b, a) (the instruction returns its second operand when the two are
 // unordered or equal), and likewise std::min (a, b) is xsimd::min (b, a).
 
@@ -95,6 +96,27 @@ struct WideSections
         return z | xsimd::bitofsign (x);
     }
 
+    // A cheaper tanh for where its error cannot grow on its way out of the chain (SignalChain picks
+    // the places): a rational approximation of degree 13 over 6 (the one Eigen uses), with |x| held
+    // at 9. Within 4e-7 of std::tanh; fused multiply-adds where the instruction set has them.
+    static V approximateTanh (V x) noexcept
+    {
+        const V held = xsimd::min (V (9.0f), xsimd::max (V (-9.0f), x));
+        const V x2 = held * held;
+        V p (-2.76076847742355e-16f);
+        p = xsimd::fma (p, x2, V (2.00018790482477e-13f));
+        p = xsimd::fma (p, x2, V (-8.60467152213735e-11f));
+        p = xsimd::fma (p, x2, V (5.12229709037114e-08f));
+        p = xsimd::fma (p, x2, V (1.48572235717979e-05f));
+        p = xsimd::fma (p, x2, V (6.37261928875436e-04f));
+        p = xsimd::fma (p, x2, V (4.89352455891786e-03f));
+        V q (1.19825839466702e-06f);
+        q = xsimd::fma (q, x2, V (1.18534705686654e-04f));
+        q = xsimd::fma (q, x2, V (2.26843463243900e-03f));
+        q = xsimd::fma (q, x2, V (4.89352518554385e-03f));
+        return p * held / q;
+    }
+
     //==========================================================================
     // Runs step over y[0, n) in registers of `lanes` steps; the last, partial register goes through
     // a padded copy. step (j, y) returns the new samples for steps j to j + lanes - 1.
@@ -124,22 +146,37 @@ struct WideSections
 
     //==========================================================================
     // Tape: tanh(K y) M / K + (y - tanh(y)) (1 - t).
+    template <bool approximate>
     static V tapeStep (V y, V drive, V makeupOverDrive, V dryReturn) noexcept
     {
-        return tanh (drive * y) * makeupOverDrive + (y - tanh (y)) * dryReturn;
+        if constexpr (approximate)
+            return approximateTanh (drive * y) * makeupOverDrive + (y - approximateTanh (y)) * dryReturn;
+        else
+            return tanh (drive * y) * makeupOverDrive + (y - tanh (y)) * dryReturn;
     }
 
+    template <bool approximate>
     static void tape (const TapeTerms& k, float* y, size_t n) noexcept
     {
         const V drive (k.drive), makeupOverDrive (k.makeupOverDrive), dryReturn (k.dryReturn);
-        eachRegister (y, n, [&] (size_t, V v) { return tapeStep (v, drive, makeupOverDrive, dryReturn); });
+        eachRegister (y, n, [&] (size_t, V v) { return tapeStep<approximate> (v, drive, makeupOverDrive, dryReturn); });
     }
 
     static void tapeSteps (const wide::TapeLanes& k, float* y, size_t n) noexcept
     {
         eachRegister (y, n, [&] (size_t j, V v)
         {
-            return whereRunning (k.amount, j, tapeStep (v, load (k.drive + j), load (k.makeupOverDrive + j), load (k.dryReturn + j)), v);
+            const V drive = load (k.drive + j), makeupOverDrive = load (k.makeupOverDrive + j), dryReturn = load (k.dryReturn + j);
+            const auto approximate = load (k.approximate + j) > V (0.0f);
+            V processed;
+            if (xsimd::all (approximate))
+                processed = tapeStep<true> (v, drive, makeupOverDrive, dryReturn);
+            else if (xsimd::none (approximate))
+                processed = tapeStep<false> (v, drive, makeupOverDrive, dryReturn);
+            else
+                processed = xsimd::select (approximate, tapeStep<true> (v, drive, makeupOverDrive, dryReturn),
+                                           tapeStep<false> (v, drive, makeupOverDrive, dryReturn));
+            return whereRunning (k.amount, j, processed, v);
         });
     }
 
@@ -264,22 +301,23 @@ struct WideSections
     }
 
     //==========================================================================
+    template <bool approximate>
     static void tanhOnly (const float* in, float* out, size_t n) noexcept
     {
         for (size_t i = 0; i < n; ++i)
             out[i] = in[i];
-        eachRegister (out, n, [] (size_t, V v) { return tanh (v); });
+        eachRegister (out, n, [] (size_t, V v) { return approximate ? approximateTanh (v) : tanh (v); });
     }
 
     static constexpr wide::Kernels kernels (const char* name) noexcept
     {
         return { name,
-                 &tape, &tapeSteps,
+                 &tape<false>, &tape<true>, &tapeSteps,
                  &body, &bodySteps,
                  &density, &densitySteps,
                  &sheen, &sheenSteps,
                  &attack, &attackSteps,
-                 &tanhOnly };
+                 &tanhOnly<false>, &tanhOnly<true> };
     }
 };
 } // namespace

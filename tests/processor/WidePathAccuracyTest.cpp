@@ -2,7 +2,8 @@
 // (SignalChain::processReference, the per-sample functions of Sections.h), on every instruction
 // set this machine runs. The wide path does the same single-precision arithmetic in the same order
 // and its tanh follows the C library's tanhf step for step, so on glibc the two agree bit for bit
-// (the first test holds the tanh to that). The bound is the one issue 10 sets: 2e-6 absolute,
+// (the first test holds the tanh to that), except in Tape where nothing with a memory and no gain
+// above 1 follows it: there it takes an approximate tanh. The bound is the one issue 10 sets: 2e-6 absolute,
 // for each section alone on a full-scale sweep of inputs in [-8, 8] and for the full chain over
 // seconds of program material, with ramps running and without.
 #include "processor/SignalChain.h"
@@ -85,9 +86,11 @@ Difference largestDifference (const Signal& a, const Signal& b)
 }
 
 // Holds the wide path to the reference for one setting, on every instruction set.
-void expectWideMatchesReference (double rate, const SlotValues& start, const std::vector<Change>& changes,
-                                 const Signal& input, const std::string& what)
+// Returns the largest difference over the instruction sets.
+float expectWideMatchesReference (double rate, const SlotValues& start, const std::vector<Change>& changes,
+                                  const Signal& input, const std::string& what)
 {
+    float largest = 0.0f;
     SignalChain reference;
     reference.prepare (rate, start);
     const auto expected = run (reference, input, changes, true);
@@ -95,11 +98,16 @@ void expectWideMatchesReference (double rate, const SlotValues& start, const std
     for (auto set : supportedSets())
     {
         SignalChain chain;
-        ASSERT_TRUE (chain.useInstructionSet (set));
+        if (! chain.useInstructionSet (set))
+        {
+            ADD_FAILURE() << nameOf (set) << " refused";
+            continue;
+        }
         chain.prepare (rate, start);
         const auto actual = run (chain, input, changes, false);
 
         const auto d = largestDifference (actual, expected);
+        largest = std::max (largest, d.largest);
         EXPECT_LE (d.largest, tolerance) << what << " (" << nameOf (set) << "), channel " << d.channel << ", step " << d.step
                                          << ": " << actual[d.channel][d.step] << " against " << expected[d.channel][d.step];
 
@@ -112,6 +120,7 @@ void expectWideMatchesReference (double rate, const SlotValues& start, const std
                 EXPECT_NEAR (x, y, tolerance) << what << " (" << nameOf (set) << "), state of channel " << ch;
         }
     }
+    return largest;
 }
 
 //==============================================================================
@@ -205,6 +214,28 @@ TEST (WidePathAccuracy, VectorTanhIsTheLibrarysTanhBitForBit)
     }
 }
 
+TEST (WidePathAccuracy, ApproximateTanhIsWithinFourTenthsOfAMillionth)
+{
+    std::vector<float> in;
+    for (float v = -12.0f; v <= 12.0f; v += 1.0f / 8192.0f)
+        in.push_back (v);
+
+    for (auto set : supportedSets())
+    {
+        std::vector<float> out (in.size());
+        wide::kernelsFor (set).approximateTanh (in.data(), out.data(), in.size());
+        float largest = 0.0f;
+        for (size_t i = 0; i < in.size(); ++i)
+            largest = std::max (largest, std::abs (out[i] - std::tanh (in[i])));
+        EXPECT_LE (largest, 4e-7f) << nameOf (set);
+
+        const float zero = 0.0f;
+        float zeroOut = 1.0f;
+        wide::kernelsFor (set).approximateTanh (&zero, &zeroOut, 1);
+        EXPECT_EQ (zeroOut, 0.0f) << "silence stays silence, " << nameOf (set);
+    }
+}
+
 TEST (WidePathAccuracy, EachSectionAloneOnAFullScaleSweep)
 {
     for (double rate : { 44100.0, 48000.0, 96000.0 })
@@ -256,6 +287,42 @@ TEST (WidePathAccuracy, TheFullChainOverSecondsOfProgramMaterial)
     const auto input = programMaterial (fs4, 3.0);
     for (const auto& row : rows)
         expectWideMatchesReference (rate, row.start, row.changes, input, row.what);
+}
+
+TEST (WidePathAccuracy, TapeWithAndWithoutTheApproximateTanh)
+{
+    // Approximate where only Body and Density precede it and the output gain is at most 1; exact
+    // (bit for bit) where Sheen or Attack follow it or the output gain is above 1.
+    struct Row { const char* what; SlotValues values; bool exact; };
+    const Row rows[] = {
+        { "Tape with Body and Density", { 0, 0.5f, 0.5f, 0.5f, 0, 0, 0 }, false },
+        { "Tape at -6 dB out", { 0, 0, 0, 0.7f, 0, 0, -6 }, false },
+        { "Tape at +12 dB in", { 12, 0, 0, 0.7f, 0, 0, 0 }, false },
+        { "Tape at +12 dB out", { 0, 0, 0, 0.7f, 0, 0, 12 }, true },
+        { "Tape before Sheen", { 0, 0, 0, 0.7f, 0.3f, 0, 0 }, true },
+        { "Tape before Attack", { 0, 0, 0, 0.7f, 0, 0.3f, 0 }, true },
+    };
+    const double rate = 48000.0;
+    const auto input = fullScaleSweep (4.0 * rate, 65536);
+    for (const auto& row : rows)
+    {
+        const float largest = expectWideMatchesReference (rate, row.values, {}, input, row.what);
+        if (row.exact)
+        {
+            EXPECT_EQ (largest, 0.0f) << row.what;
+        }
+    }
+
+    // Sheen switching on and off again: per step, Tape takes the exact tanh exactly while Sheen runs.
+    const std::vector<Change> changes { { 8192, { 0, 0, 0, 0.7f, 0.4f, 0, 0 } }, { 30720, { 0, 0, 0, 0.7f, 0, 0, 0 } } };
+    expectWideMatchesReference (rate, { 0, 0, 0, 0.7f, 0, 0, 0 }, changes, input, "Sheen in and out");
+}
+
+TEST (WidePathAccuracy, TheFullChainIsBitExactOnThisPlatform)
+{
+    const double rate = 48000.0;
+    const auto input = programMaterial (4.0 * rate, 1.0);
+    EXPECT_EQ (expectWideMatchesReference (rate, { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 }, {}, input, "every section at 0.5"), 0.0f);
 }
 
 TEST (WidePathAccuracy, TheFullChainOnAFullScaleSweep)
