@@ -44,56 +44,100 @@ struct WideSections
     static I bitsOf (V v) noexcept { return xsimd::bitwise_cast<I> (v); }
     static V where (xsimd::batch_bool<int32_t, Arch> condition, V a, V b) noexcept { return xsimd::select (xsimd::bool_cast (condition), a, b); }
 
-    static V tanh (V x) noexcept
+    // N registers at once, stage by stage: each stage runs for every register before the next, so
+    // the processor has N independent chains to work on while each waits on its long latencies.
+    template <size_t N>
+    static void tanh (const V (&x)[N], V (&out)[N]) noexcept
     {
         const V one (1.0f), two (2.0f);
-        const I magnitudeBits = bitsOf (x) & I (0x7fffffff);
-        const V a = xsimd::abs (x);
-        const auto fromOne = a >= one;
+        const V ln2Hi (6.9313812256e-01f), ln2Lo (9.0580006145e-06f), invLn2 (1.4426950216e+00f);
+        using Mask = xsimd::batch_bool<float, Arch>;
+        using IntMask = xsimd::batch_bool<int32_t, Arch>;
 
         // expm1(v) with v = 2|x| from 1 on, else -2|x|: s_expm1f.c's argument reduction
         // v = k ln2 + r (k = -1 near -ln2, k = 0 below ln2 / 2, else rounded away from zero)...
-        const V v = xsimd::select (fromOne, two * a, -(two * a));
-        const I vBits = bitsOf (two * a);
-        const auto reduced = vBits > I (0x3eb17218);    // |v| > ln2 / 2
-        const auto nearLn2 = vBits < I (0x3f851592);    // |v| < 1.5 ln2, there only for negative v
-        const V ln2Hi (6.9313812256e-01f), ln2Lo (9.0580006145e-06f), invLn2 (1.4426950216e+00f);
-        const I kRounded = xsimd::batch_cast<int32_t> (invLn2 * v + xsimd::select (fromOne, V (0.5f), V (-0.5f)));
-        const V kFloat = xsimd::batch_cast<float> (kRounded);
-        const V hi = where (nearLn2, v + ln2Hi, v - kFloat * ln2Hi);
-        const V lo = where (nearLn2, -ln2Lo, kFloat * ln2Lo);
-        const I k = xsimd::select (reduced, xsimd::select (nearLn2, I (-1), kRounded), I (0));
-        const V r = where (reduced, hi - lo, v);
-        const V c = (hi - r) - lo;
+        V a[N], v[N], kFloat[N];
+        I magnitudeBits[N], vBits[N], kRounded[N];
+        Mask fromOne[N];
+        IntMask reduced[N], nearLn2[N];
+        for (size_t i = 0; i < N; ++i)
+        {
+            magnitudeBits[i] = bitsOf (x[i]) & I (0x7fffffff);
+            a[i] = xsimd::abs (x[i]);
+            fromOne[i] = a[i] >= one;
+            v[i] = xsimd::select (fromOne[i], two * a[i], -(two * a[i]));
+            vBits[i] = bitsOf (two * a[i]);
+            reduced[i] = vBits[i] > I (0x3eb17218);    // |v| > ln2 / 2
+            nearLn2[i] = vBits[i] < I (0x3f851592);    // |v| < 1.5 ln2, there only for negative v
+            kRounded[i] = xsimd::batch_cast<int32_t> (invLn2 * v[i] + xsimd::select (fromOne[i], V (0.5f), V (-0.5f)));
+        }
+
+        V r[N], c[N];
+        I k[N];
+        for (size_t i = 0; i < N; ++i)
+        {
+            kFloat[i] = xsimd::batch_cast<float> (kRounded[i]);
+            const V hi = where (nearLn2[i], v[i] + ln2Hi, v[i] - kFloat[i] * ln2Hi);
+            const V lo = where (nearLn2[i], -ln2Lo, kFloat[i] * ln2Lo);
+            k[i] = xsimd::select (reduced[i], xsimd::select (nearLn2[i], I (-1), kRounded[i]), I (0));
+            r[i] = where (reduced[i], hi - lo, v[i]);
+            c[i] = (hi - r[i]) - lo;
+        }
 
         // ... then its rational approximation on r and the reconstruction for each k.
-        const V halfR = V (0.5f) * r;
-        const V halfRSquared = r * halfR;
-        const V r1 = one + halfRSquared * (V (-3.3333335072e-02f) + halfRSquared * (V (1.5873016091e-03f)
-                   + halfRSquared * (V (-7.9365076090e-05f) + halfRSquared * (V (4.0082177293e-06f)
-                   + halfRSquared * V (-2.0109921195e-07f)))));
-        const V t = V (3.0f) - r1 * halfR;
-        V e = halfRSquared * ((r1 - t) / (V (6.0f) - r * t));
-        const V forK0 = r - (r * e - halfRSquared);
-        e = (r * (e - c) - c);
-        e = e - halfRSquared;
-        const V forKMinus1 = V (0.5f) * (r - e) - V (0.5f);
-        const I exponentShift = k << 23;
-        const V forFarK = fromBits (bitsOf (one - (e - r)) + exponentShift) - one;
-        const V forSmallK = fromBits (bitsOf ((one - fromBits ((I (127) - k) << 23)) - (e - r)) + exponentShift);
-        const V forLargeK = fromBits (bitsOf ((r - (e + fromBits ((I (127) - k) << 23))) + one) + exponentShift);
-        V expm1 = where (k <= I (-2) || k > I (56), forFarK, where (k < I (23), forSmallK, forLargeK));
-        expm1 = where (k == I (-1), forKMinus1, expm1);
-        expm1 = where (k == I (0), forK0, expm1);
-        expm1 = where (vBits < I (0x33000000), v, expm1);   // |v| < 2^-25
+        V halfR[N], halfRSquared[N], r1[N];
+        for (size_t i = 0; i < N; ++i)
+        {
+            halfR[i] = V (0.5f) * r[i];
+            halfRSquared[i] = r[i] * halfR[i];
+            r1[i] = one + halfRSquared[i] * (V (-3.3333335072e-02f) + halfRSquared[i] * (V (1.5873016091e-03f)
+                    + halfRSquared[i] * (V (-7.9365076090e-05f) + halfRSquared[i] * (V (4.0082177293e-06f)
+                    + halfRSquared[i] * V (-2.0109921195e-07f)))));
+        }
+
+        V e[N], forK0[N];
+        for (size_t i = 0; i < N; ++i)
+        {
+            const V t = V (3.0f) - r1[i] * halfR[i];
+            e[i] = halfRSquared[i] * ((r1[i] - t) / (V (6.0f) - r[i] * t));
+            forK0[i] = r[i] - (r[i] * e[i] - halfRSquared[i]);
+            e[i] = (r[i] * (e[i] - c[i]) - c[i]);
+            e[i] = e[i] - halfRSquared[i];
+        }
+
+        V expm1[N];
+        for (size_t i = 0; i < N; ++i)
+        {
+            const V forKMinus1 = V (0.5f) * (r[i] - e[i]) - V (0.5f);
+            const I exponentShift = k[i] << 23;
+            const V twoToMinusK = fromBits ((I (127) - k[i]) << 23);
+            const V forFarK = fromBits (bitsOf (one - (e[i] - r[i])) + exponentShift) - one;
+            const V forSmallK = fromBits (bitsOf ((one - twoToMinusK) - (e[i] - r[i])) + exponentShift);
+            const V forLargeK = fromBits (bitsOf ((r[i] - (e[i] + twoToMinusK)) + one) + exponentShift);
+            expm1[i] = where (k[i] <= I (-2) || k[i] > I (56), forFarK, where (k[i] < I (23), forSmallK, forLargeK));
+            expm1[i] = where (k[i] == I (-1), forKMinus1, expm1[i]);
+            expm1[i] = where (k[i] == I (0), forK0[i], expm1[i]);
+            expm1[i] = where (vBits[i] < I (0x33000000), v[i], expm1[i]);   // |v| < 2^-25
+        }
 
         // s_tanhf.c on top.
-        const V ratio = xsimd::select (fromOne, two, -expm1) / (expm1 + two);
-        V z = xsimd::select (fromOne, one - ratio, ratio);
-        z = where (magnitudeBits >= I (0x41b00000), one, z);   // |x| >= 22
-        z = where (magnitudeBits < I (0x24000000), a, z);      // |x| < 2^-55
-        z = where (magnitudeBits > I (0x7f800000), x + x, z);  // NaN
-        return z | xsimd::bitofsign (x);
+        for (size_t i = 0; i < N; ++i)
+        {
+            const V ratio = xsimd::select (fromOne[i], two, -expm1[i]) / (expm1[i] + two);
+            V z = xsimd::select (fromOne[i], one - ratio, ratio);
+            z = where (magnitudeBits[i] >= I (0x41b00000), one, z);      // |x| >= 22
+            z = where (magnitudeBits[i] < I (0x24000000), a[i], z);      // |x| < 2^-55
+            z = where (magnitudeBits[i] > I (0x7f800000), x[i] + x[i], z);  // NaN
+            out[i] = z | xsimd::bitofsign (x[i]);
+        }
+    }
+
+    static V tanh (V x) noexcept
+    {
+        const V in[1] = { x };
+        V out[1];
+        tanh<1> (in, out);
+        return out[0];
     }
 
     // A cheaper tanh for where its error cannot grow on its way out of the chain (SignalChain picks
@@ -138,6 +182,42 @@ struct WideSections
         }
     }
 
+    // The same with `count` registers at a time: step (j, v) updates v[0..count) in place, the
+    // registers for steps j + i lanes.
+    template <size_t count, class Step>
+    static void eachRegisters (float* y, size_t n, Step&& step) noexcept
+    {
+        constexpr size_t width = count * lanes;
+        size_t j = 0;
+        for (; j + width <= n; j += width)
+        {
+            V v[count];
+            for (size_t i = 0; i < count; ++i)
+                v[i] = V::load_unaligned (y + j + i * lanes);
+            step (j, v);
+            for (size_t i = 0; i < count; ++i)
+                v[i].store_unaligned (y + j + i * lanes);
+        }
+
+        if (j < n)
+        {
+            alignas (64) float padded[width] = {};
+            for (size_t i = j; i < n; ++i)
+                padded[i - j] = y[i];
+            V v[count];
+            for (size_t i = 0; i < count; ++i)
+                v[i] = V::load_aligned (padded + i * lanes);
+            step (j, v);
+            for (size_t i = 0; i < count; ++i)
+                v[i].store_aligned (padded + i * lanes);
+            for (size_t i = j; i < n; ++i)
+                y[i] = padded[i - j];
+        }
+    }
+
+    // Registers at a time for the sections with an exact tanh.
+    static constexpr size_t tanhRegisters = 4;
+
     // The section's new sample where its amount is above 0, the old one elsewhere.
     static V whereRunning (const float* amount, size_t j, V processed, V unchanged) noexcept
     {
@@ -159,7 +239,23 @@ struct WideSections
     static void tape (const TapeTerms& k, float* y, size_t n) noexcept
     {
         const V drive (k.drive), makeupOverDrive (k.makeupOverDrive), dryReturn (k.dryReturn);
-        eachRegister (y, n, [&] (size_t, V v) { return tapeStep<approximate> (v, drive, makeupOverDrive, dryReturn); });
+        if constexpr (approximate)
+        {
+            eachRegister (y, n, [&] (size_t, V v) { return tapeStep<true> (v, drive, makeupOverDrive, dryReturn); });
+        }
+        else
+        {
+            constexpr size_t count = tanhRegisters;
+            eachRegisters<count> (y, n, [&] (size_t, V (&v)[count])
+            {
+                V in[2 * count], saturated[2 * count];
+                for (size_t i = 0; i < count; ++i)
+                    in[i] = drive * v[i], in[count + i] = v[i];
+                tanh<2 * count> (in, saturated);
+                for (size_t i = 0; i < count; ++i)
+                    v[i] = saturated[i] * makeupOverDrive + (v[i] - saturated[count + i]) * dryReturn;
+            });
+        }
     }
 
     static void tapeSteps (const wide::TapeLanes& k, float* y, size_t n) noexcept
@@ -182,23 +278,47 @@ struct WideSections
 
     //==========================================================================
     // Body: x + lowMix tanh(3 low) - bandMix band.
-    static V bodyStep (V x, V low, V band, V lowMix, V bandMix) noexcept
+    template <class Terms>
+    static void bodyRun (const Terms& terms, const float* amount, const float* low, const float* band, float* y, size_t n) noexcept
     {
-        return x + lowMix * tanh (V (3.0f) * low) - bandMix * band;
+        constexpr size_t count = tanhRegisters;
+        eachRegisters<count> (y, n, [&] (size_t j, V (&x)[count])
+        {
+            V in[count], saturated[count];
+            for (size_t i = 0; i < count; ++i)
+                in[i] = V (3.0f) * load (low + j + i * lanes);
+            tanh<count> (in, saturated);
+            for (size_t i = 0; i < count; ++i)
+            {
+                const size_t at = j + i * lanes;
+                const V processed = x[i] + terms.lowMix (at) * saturated[i] - terms.bandMix (at) * load (band + at);
+                x[i] = amount == nullptr ? processed : whereRunning (amount, at, processed, x[i]);
+            }
+        });
     }
+
+    struct BodyConstant
+    {
+        V low, band;
+        V lowMix (size_t) const noexcept { return low; }
+        V bandMix (size_t) const noexcept { return band; }
+    };
+
+    struct BodyPerStep
+    {
+        const wide::BodyLanes& lanes;
+        V lowMix (size_t at) const noexcept { return load (lanes.lowMix + at); }
+        V bandMix (size_t at) const noexcept { return load (lanes.bandMix + at); }
+    };
 
     static void body (const BodyTerms& k, const float* low, const float* band, float* y, size_t n) noexcept
     {
-        const V lowMix (k.lowMix), bandMix (k.bandMix);
-        eachRegister (y, n, [&] (size_t j, V x) { return bodyStep (x, load (low + j), load (band + j), lowMix, bandMix); });
+        bodyRun (BodyConstant { V (k.lowMix), V (k.bandMix) }, nullptr, low, band, y, n);
     }
 
     static void bodySteps (const wide::BodyLanes& k, const float* low, const float* band, float* y, size_t n) noexcept
     {
-        eachRegister (y, n, [&] (size_t j, V x)
-        {
-            return whereRunning (k.amount, j, bodyStep (x, load (low + j), load (band + j), load (k.lowMix + j), load (k.bandMix + j)), x);
-        });
+        bodyRun (BodyPerStep { k }, k.amount, low, band, y, n);
     }
 
     //==========================================================================
@@ -228,24 +348,49 @@ struct WideSections
 
     //==========================================================================
     // Sheen: tanh(1.4 high) excite + dry y + band bandPassed.
-    static V sheenStep (V y, V high, V bandPassed, V excite, V dry, V band) noexcept
+    template <class Terms>
+    static void sheenRun (const Terms& terms, const float* amount, const float* high, const float* band, float* y, size_t n) noexcept
     {
-        return tanh (V (1.4f) * high) * excite + dry * y + band * bandPassed;
+        constexpr size_t count = tanhRegisters;
+        eachRegisters<count> (y, n, [&] (size_t j, V (&v)[count])
+        {
+            V in[count], saturated[count];
+            for (size_t i = 0; i < count; ++i)
+                in[i] = V (1.4f) * load (high + j + i * lanes);
+            tanh<count> (in, saturated);
+            for (size_t i = 0; i < count; ++i)
+            {
+                const size_t at = j + i * lanes;
+                const V processed = saturated[i] * terms.excite (at) + terms.dry (at) * v[i] + terms.band (at) * load (band + at);
+                v[i] = amount == nullptr ? processed : whereRunning (amount, at, processed, v[i]);
+            }
+        });
     }
+
+    struct SheenConstant
+    {
+        V exciteMix, dryMix, bandMix;
+        V excite (size_t) const noexcept { return exciteMix; }
+        V dry (size_t) const noexcept { return dryMix; }
+        V band (size_t) const noexcept { return bandMix; }
+    };
+
+    struct SheenPerStep
+    {
+        const wide::SheenLanes& lanes;
+        V excite (size_t at) const noexcept { return load (lanes.excite + at); }
+        V dry (size_t at) const noexcept { return load (lanes.dry + at); }
+        V band (size_t at) const noexcept { return load (lanes.band + at); }
+    };
 
     static void sheen (const SheenTerms& k, const float* high, const float* band, float* y, size_t n) noexcept
     {
-        const V excite (k.excite), dry (k.dry), bandMix (k.band);
-        eachRegister (y, n, [&] (size_t j, V v) { return sheenStep (v, load (high + j), load (band + j), excite, dry, bandMix); });
+        sheenRun (SheenConstant { V (k.excite), V (k.dry), V (k.band) }, nullptr, high, band, y, n);
     }
 
     static void sheenSteps (const wide::SheenLanes& k, const float* high, const float* band, float* y, size_t n) noexcept
     {
-        eachRegister (y, n, [&] (size_t j, V v)
-        {
-            return whereRunning (k.amount, j, sheenStep (v, load (high + j), load (band + j), load (k.excite + j), load (k.dry + j),
-                                                         load (k.band + j)), v);
-        });
+        sheenRun (SheenPerStep { k }, k.amount, high, band, y, n);
     }
 
     //==========================================================================
