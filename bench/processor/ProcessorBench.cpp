@@ -1,14 +1,21 @@
-// processBlock cost per stereo sample (frame) for the Tape product (heat 0.5) and the full chain
-// (every section at 0.5), beside the bare oversampler round trip at the same settings: the floor
-// no chain can beat.
+// processBlock cost per stereo sample (frame) for the Tape product (heat 0.5), with the panel
+// closed and open, and for the full chain (every section at 0.5) with the limiter off and on at
+// -2 dB, beside the bare oversampler round trip at the same settings: the floor no chain can beat.
 // Counters: per_stereo_sample, the time per stereo frame; realtime_factor, the seconds of audio
 // processed per second of CPU time (shown as a rate, "/s").
 // Arguments: sample rate, block size.
+//
+// After the runs, a table gives each case as a multiple of the round trip at the same rate and
+// block size (CPU time per frame over CPU time per frame), the figure issue 10's targets are in.
 #include "processor/EmberFinish.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -54,20 +61,37 @@ void runBlocks (benchmark::State& state, Body&& body)
     state.counters["realtime_factor"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
 }
 
-void runProcessor (benchmark::State& state, int variant)
+struct Setting
 {
-    EmberFinish processor (variant);
+    int variant;
+    bool limiterOn = false;
+    bool displayActive = false;
+};
+
+void runProcessor (benchmark::State& state, Setting setting)
+{
+    EmberFinish processor (setting.variant);
+    auto& tree = processor.getParameterTree();
     for (const char* id : { "weight", "ignite", "heat", "air", "punch" })
-        if (auto* parameter = processor.getParameterTree().getParameter (id))
+        if (auto* parameter = tree.getParameter (id))
             parameter->setValueNotifyingHost (0.5f);
+    if (setting.limiterOn)
+    {
+        tree.getParameter ("limiter_enabled")->setValueNotifyingHost (1.0f);
+        auto* threshold = tree.getParameter ("limiter_threshold");
+        threshold->setValueNotifyingHost (threshold->convertTo0to1 (-2.0f));
+    }
+    processor.getDisplayRecord().displayActive = setting.displayActive;
     processor.prepareToPlay ((double) state.range (0), (int) state.range (1));
 
     juce::MidiBuffer midi;
     runBlocks (state, [&] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); });
 }
 
-void BM_TapeProduct (benchmark::State& state) { runProcessor (state, 1); }
-void BM_FullChain (benchmark::State& state) { runProcessor (state, -1); }
+void BM_TapeProduct (benchmark::State& state) { runProcessor (state, { 1 }); }
+void BM_TapeProductPanelOpen (benchmark::State& state) { runProcessor (state, { 1, false, true }); }
+void BM_FullChain (benchmark::State& state) { runProcessor (state, { -1 }); }
+void BM_FullChainLimiter (benchmark::State& state) { runProcessor (state, { -1, true }); }
 
 void BM_OversamplerRoundTrip (benchmark::State& state)
 {
@@ -87,14 +111,55 @@ void BM_OversamplerRoundTrip (benchmark::State& state)
 void settings (benchmark::internal::Benchmark* b)
 {
     for (int rate : { 44100, 48000, 96000 })
-        for (int block : { 64, 256, 1024 })
+        for (int block : { 64, 128, 256, 512, 1024 })
             b->Args ({ rate, block });
 }
+
+//==============================================================================
+// Prints the runs as usual, then each case's CPU time per frame as a multiple of the round trip's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.error_occurred == false && run.iterations > 0)
+                cpuPerFrame[run.benchmark_name()] = run.GetAdjustedCPUTime() / perIterationFrames (run.benchmark_name());
+        ConsoleReporter::ReportRuns (runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf ("\nCPU time per stereo frame as a multiple of the oversampler round trip (same rate and block)\n");
+        std::printf ("%-28s %8s %6s %12s %9s\n", "case", "rate", "block", "ns/frame", "x trip");
+        for (const auto& [name, perFrame] : cpuPerFrame)
+        {
+            const auto slash = name.find ('/');
+            const std::string caseName = name.substr (0, slash), arguments = name.substr (slash);
+            const auto trip = cpuPerFrame.find ("BM_OversamplerRoundTrip" + arguments);
+            const auto second = arguments.find ('/', 1);
+            const std::string rate = arguments.substr (1, second - 1), block = arguments.substr (second + 1);
+            if (trip == cpuPerFrame.end())
+                std::printf ("%-28s %8s %6s %12.1f %9s\n", caseName.c_str(), rate.c_str(), block.c_str(), perFrame, "n/a");
+            else
+                std::printf ("%-28s %8s %6s %12.1f %9.2f\n", caseName.c_str(), rate.c_str(), block.c_str(), perFrame, perFrame / trip->second);
+        }
+    }
+
+private:
+    // The block size is the last argument of the name (".../rate/block").
+    static double perIterationFrames (const std::string& name) { return std::stod (name.substr (name.rfind ('/') + 1)); }
+
+    std::map<std::string, double> cpuPerFrame;   // in the run's time unit (ns)
+};
 } // namespace
 
 BENCHMARK (BM_OversamplerRoundTrip)->Apply (settings);
 BENCHMARK (BM_TapeProduct)->Apply (settings);
+BENCHMARK (BM_TapeProductPanelOpen)->Apply (settings);
 BENCHMARK (BM_FullChain)->Apply (settings);
+BENCHMARK (BM_FullChainLimiter)->Apply (settings);
 
 // The processor's parameter tree wants the framework initialised.
 int main (int argc, char** argv)
@@ -103,7 +168,8 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     return 0;
 }
