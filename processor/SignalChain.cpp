@@ -262,6 +262,19 @@ void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noex
     const size_t channels = std::min (oversampled.getNumChannels(), maxChannels);
     const size_t steps = oversampled.getNumSamples();
 
+    // Targets change only between blocks: with no ramp running now, the terms hold for the block.
+    if (! anySmootherRamping())
+    {
+        if (termsStale)
+            updateStepTerms();
+
+        float* y[maxChannels] = {};
+        for (size_t ch = 0; ch < channels; ++ch)
+            y[ch] = oversampled.getChannelPointer (ch);
+        processSteady (y, channels, steps);
+        return;
+    }
+
     for (size_t start = 0; start < steps; start += wide::tileSteps)
     {
         const size_t length = std::min (wide::tileSteps, steps - start);
@@ -480,5 +493,218 @@ void SignalChain::runAttack (float* const* y, size_t numChannels, size_t steps) 
             kernels->attackSteps (tile.attack, attackTrace, y[ch], steps);
         else
             kernels->attack (terms.attack, attackTrace, y[ch], steps);
+    }
+}
+
+//==============================================================================
+// The steady path, for blocks without a ramp: the running sections are stages of a pipeline over
+// the block's tiles. In each round, stage i works on the tile i places behind the first stage's,
+// and the recursions of the stages run two sections to a loop: independent chains of dependent
+// steps in one loop keep the processor busy, where one section after another would leave it
+// waiting on each step of each chain in turn. A tile passes the stages in chain order, so every sample sees the
+// same operations as in the step-by-step order.
+
+namespace
+{
+// FlatBiquad::process with the coefficients apart from the state.
+forcedinline float biquadStep (const FlatBiquad& k, float& s1, float& s2, float in) noexcept
+{
+    const float out = k.b0 * in + s1;
+    s1 = k.b1 * in - k.a1 * out + s2;
+    s2 = k.b2 * in - k.a2 * out;
+    return out;
+}
+} // namespace
+
+void SignalChain::processSteady (float* const* channels, size_t numChannels, size_t steps) noexcept
+{
+    constexpr size_t tileSteps = wide::tileSteps;
+    constexpr size_t ring = Tile::inputRingTiles;
+    const size_t tiles = (steps + tileSteps - 1) / tileSteps;
+    const auto tileLength = [&] (size_t k) { return std::min (tileSteps, steps - k * tileSteps); };
+
+    int stageSlots[numStageSlots] {};
+    size_t numStages = 0;
+    for (int slot = bodySlot; slot <= attackSlot; ++slot)
+        if (runs (slot))
+            stageSlots[numStages++] = slot;
+
+    const bool approximateTape = tapeMayApproximate();
+    const size_t lastLag = numStages > 0 ? numStages - 1 : 0;
+
+    for (size_t round = 0; round < tiles + lastLag; ++round)
+    {
+        // The tile entering the chain: input gain (a gain of exactly 1 changes nothing), and
+        // Attack's copy of the chain input.
+        if (round < tiles)
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                float* y = channels[ch] + round * tileSteps;
+                const size_t length = tileLength (round);
+                if (terms.inputGain != 1.0f)
+                    for (size_t j = 0; j < length; ++j)
+                        y[j] *= terms.inputGain;
+                if (runs (attackSlot))
+                    std::copy (y, y + length, tile.attackInputs[ch].tiles[round % ring]);
+            }
+
+        std::array<StageTile, numStageSlots> stages {};
+        for (size_t i = 0; i < numStages && i <= round; ++i)
+        {
+            const size_t k = round - i;
+            if (k >= tiles)
+                continue;
+
+            auto& stage = stages[(size_t) (stageSlots[i] - bodySlot)];
+            stage.active = true;
+            stage.length = tileLength (k);
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                stage.y[ch] = channels[ch] + k * tileSteps;
+                stage.input[ch] = tile.attackInputs[ch].tiles[k % ring];
+            }
+        }
+
+        // Two loops of two sections each: four would want more registers than there are.
+        constexpr unsigned firstPair = (1u << bodyStage) | (1u << attackStage);
+        constexpr unsigned secondPair = (1u << densityStage) | (1u << sheenStage);
+        if (numChannels == 2)
+            steadyRecursions<2, firstPair> (stages), steadyRecursions<2, secondPair> (stages);
+        else
+            steadyRecursions<1, firstPair> (stages), steadyRecursions<1, secondPair> (stages);
+
+        for (size_t i = 0; i < numStages; ++i)
+        {
+            const auto& stage = stages[(size_t) (stageSlots[i] - bodySlot)];
+            if (stage.active)
+                steadyWide (stageSlots[i], stage, numChannels, approximateTape);
+        }
+
+        // The tile leaving the chain: output gain.
+        if (round >= lastLag && round - lastLag < tiles && terms.outputGain != 1.0f)
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                float* y = channels[ch] + (round - lastLag) * tileSteps;
+                const size_t length = tileLength (round - lastLag);
+                for (size_t j = 0; j < length; ++j)
+                    y[j] *= terms.outputGain;
+            }
+    }
+}
+
+template <size_t numChannels, unsigned sections>
+void SignalChain::steadyRecursions (const std::array<StageTile, numStageSlots>& stages) noexcept
+{
+    constexpr bool withBody = (sections & (1u << bodyStage)) != 0, withDensity = (sections & (1u << densityStage)) != 0;
+    constexpr bool withSheen = (sections & (1u << sheenStage)) != 0, withAttack = (sections & (1u << attackStage)) != 0;
+    const auto& body = stages[bodyStage];
+    const auto& density = stages[densityStage];
+    const auto& sheen = stages[sheenStage];
+    const auto& attack = stages[attackStage];
+    const size_t longest = std::max ({ withBody && body.active ? body.length : 0, withDensity && density.active ? density.length : 0,
+                                       withSheen && sheen.active ? sheen.length : 0, withAttack && attack.active ? attack.length : 0 });
+    if (longest == 0)
+        return;
+
+    // Both channels' filters have the same coefficients; each has its own state.
+    const auto& k = chainCoefficients;
+    const FlatBiquad bodyBand = chainFilters.flatBodyBandPass[0];
+    const FlatBiquad sheenHigh = chainFilters.flatSheenHighPass[0];
+    const FlatBiquad sheenBand = chainFilters.flatSheenBandPass[0];
+
+    float low[numChannels], tone[numChannels], fast[numChannels], slow[numChannels], level[numChannels];
+    float bodyS1[numChannels], bodyS2[numChannels], highS1[numChannels], highS2[numChannels], bandS1[numChannels], bandS2[numChannels];
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto& state = channelStates[ch];
+        low[ch] = state.bodyLow, tone[ch] = state.densityTone;
+        fast[ch] = state.attackFast, slow[ch] = state.attackSlow, level[ch] = state.attackLevel;
+        bodyS1[ch] = chainFilters.flatBodyBandPass[ch].s1, bodyS2[ch] = chainFilters.flatBodyBandPass[ch].s2;
+        highS1[ch] = chainFilters.flatSheenHighPass[ch].s1, highS2[ch] = chainFilters.flatSheenHighPass[ch].s2;
+        bandS1[ch] = chainFilters.flatSheenBandPass[ch].s1, bandS2[ch] = chainFilters.flatSheenBandPass[ch].s2;
+    }
+
+    for (size_t j = 0; j < longest; ++j)
+    {
+        if constexpr (withBody)
+            if (body.active && j < body.length)
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                {
+                    const float x = body.y[ch][j];
+                    follow (low[ch], x, k.bodyLowPass);
+                    tile.channels[ch].low[j] = low[ch];
+                    tile.channels[ch].band[j] = biquadStep (bodyBand, bodyS1[ch], bodyS2[ch], x);
+                }
+
+        if constexpr (withDensity)
+            if (density.active && j < density.length)
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                {
+                    follow (tone[ch], density.y[ch][j], k.densityTone);
+                    tile.channels[ch].tone[j] = tone[ch];
+                }
+
+        if constexpr (withSheen)
+            if (sheen.active && j < sheen.length)
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                {
+                    const float v = sheen.y[ch][j];
+                    tile.channels[ch].high[j] = biquadStep (sheenHigh, highS1[ch], highS2[ch], v);
+                    tile.channels[ch].sheenBand[j] = biquadStep (sheenBand, bandS1[ch], bandS2[ch], v);
+                }
+
+        if constexpr (withAttack)
+            if (attack.active && j < attack.length)
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                {
+                    const float v = std::abs (attack.y[ch][j]);
+                    follow (fast[ch], v, k.attackFast);
+                    follow (slow[ch], v, k.attackSlow);
+                    tile.channels[ch].fast[j] = fast[ch];
+                    tile.channels[ch].slow[j] = slow[ch];
+
+                    // The level history is read before this step's update.
+                    tile.channels[ch].level[j] = level[ch];
+                    follow (level[ch], std::abs (attack.input[ch][j]), k.attackLevel);
+                }
+    }
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto& state = channelStates[ch];
+        if constexpr (withBody)
+        {
+            state.bodyLow = low[ch];
+            chainFilters.flatBodyBandPass[ch].s1 = bodyS1[ch], chainFilters.flatBodyBandPass[ch].s2 = bodyS2[ch];
+        }
+        if constexpr (withDensity)
+            state.densityTone = tone[ch];
+        if constexpr (withSheen)
+        {
+            chainFilters.flatSheenHighPass[ch].s1 = highS1[ch], chainFilters.flatSheenHighPass[ch].s2 = highS2[ch];
+            chainFilters.flatSheenBandPass[ch].s1 = bandS1[ch], chainFilters.flatSheenBandPass[ch].s2 = bandS2[ch];
+        }
+        if constexpr (withAttack)
+            state.attackFast = fast[ch], state.attackSlow = slow[ch], state.attackLevel = level[ch];
+    }
+}
+
+void SignalChain::steadyWide (int slot, const StageTile& stage, size_t numChannels, bool approximateTape) noexcept
+{
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto& trace = tile.channels[ch];
+        float* y = stage.y[ch];
+        const size_t n = stage.length;
+
+        switch (slot)
+        {
+            case bodySlot:    kernels->body (terms.body, trace.low, trace.band, y, n); break;
+            case densitySlot: kernels->density (terms.density, trace.tone, y, n); break;
+            case tapeSlot:    (approximateTape ? kernels->tapeApproximate : kernels->tape) (terms.tape, y, n); break;
+            case sheenSlot:   kernels->sheen (terms.sheen, trace.high, trace.sheenBand, y, n); break;
+            case attackSlot:  kernels->attack (terms.attack, { trace.fast, trace.slow, trace.level, stage.input[ch] }, y, n); break;
+            default: break;
+        }
     }
 }

@@ -84,7 +84,23 @@ private:
 
         struct Trace { alignas (64) Lane input, low, band, tone, high, sheenBand, fast, slow, level; };
         std::array<Trace, maxChannels> channels;
+
+        // The steady path keeps each tile's chain input until Attack's stage reaches it, at most
+        // four tiles later.
+        static constexpr size_t inputRingTiles = 8;
+        struct InputRing { alignas (64) Lane tiles[inputRingTiles]; };
+        std::array<InputRing, maxChannels> attackInputs;
     };
+
+    // Where one stage of the steady path works in the present round: its tile's samples.
+    struct StageTile
+    {
+        bool active = false;
+        size_t length = 0;
+        float* y[maxChannels] {};
+        const float* input[maxChannels] {};   // Attack: the tile's chain input
+    };
+    enum StageSlot { bodyStage, densityStage, tapeStage, sheenStage, attackStage, numStageSlots };
 
     bool anySmootherRamping() const noexcept;
     void advanceSmoothers() noexcept;
@@ -93,6 +109,10 @@ private:
     bool runs (int slot) const noexcept { return terms.amounts[(size_t) slot] > 0.0f; }
 
     bool tapeMayApproximate() const noexcept;
+    void processSteady (float* const* channels, size_t numChannels, size_t steps) noexcept;
+    template <size_t numChannels, unsigned sections>
+    void steadyRecursions (const std::array<StageTile, numStageSlots>& stages) noexcept;
+    void steadyWide (int slot, const StageTile& stage, size_t numChannels, bool approximateTape) noexcept;
     void prepareTile (size_t steps) noexcept;
     void processTile (float* const* channels, size_t numChannels, size_t steps) noexcept;
     void runBody (float* const* y, size_t numChannels, size_t steps) noexcept;

@@ -105,6 +105,16 @@ struct WideSections
             e[i] = e[i] - halfRSquared[i];
         }
 
+        // The reconstruction for k >= 23 (|x| from about 8) and the special cases (|x| below 2^-26,
+        // from 22, NaN) are rare in audio: they are computed only when a lane of the N registers
+        // needs them.
+        bool largeK = false, special = false;
+        for (size_t i = 0; i < N; ++i)
+        {
+            largeK = largeK || xsimd::any (k[i] > I (22));
+            special = special || xsimd::any (magnitudeBits[i] >= I (0x41b00000) || magnitudeBits[i] < I (0x32800000));
+        }
+
         V expm1[N];
         for (size_t i = 0; i < N; ++i)
         {
@@ -113,11 +123,16 @@ struct WideSections
             const V twoToMinusK = fromBits ((I (127) - k[i]) << 23);
             const V forFarK = fromBits (bitsOf (one - (e[i] - r[i])) + exponentShift) - one;
             const V forSmallK = fromBits (bitsOf ((one - twoToMinusK) - (e[i] - r[i])) + exponentShift);
-            const V forLargeK = fromBits (bitsOf ((r[i] - (e[i] + twoToMinusK)) + one) + exponentShift);
-            expm1[i] = where (k[i] <= I (-2) || k[i] > I (56), forFarK, where (k[i] < I (23), forSmallK, forLargeK));
+            expm1[i] = where (k[i] <= I (-2), forFarK, forSmallK);
+            if (largeK)
+            {
+                const V forLargeK = fromBits (bitsOf ((r[i] - (e[i] + twoToMinusK)) + one) + exponentShift);
+                expm1[i] = where (k[i] > I (56), forFarK, where (k[i] > I (22), forLargeK, expm1[i]));
+            }
             expm1[i] = where (k[i] == I (-1), forKMinus1, expm1[i]);
             expm1[i] = where (k[i] == I (0), forK0[i], expm1[i]);
-            expm1[i] = where (vBits[i] < I (0x33000000), v[i], expm1[i]);   // |v| < 2^-25
+            if (special)
+                expm1[i] = where (vBits[i] < I (0x33000000), v[i], expm1[i]);   // |v| < 2^-25
         }
 
         // s_tanhf.c on top.
@@ -125,9 +140,12 @@ struct WideSections
         {
             const V ratio = xsimd::select (fromOne[i], two, -expm1[i]) / (expm1[i] + two);
             V z = xsimd::select (fromOne[i], one - ratio, ratio);
-            z = where (magnitudeBits[i] >= I (0x41b00000), one, z);      // |x| >= 22
-            z = where (magnitudeBits[i] < I (0x24000000), a[i], z);      // |x| < 2^-55
-            z = where (magnitudeBits[i] > I (0x7f800000), x[i] + x[i], z);  // NaN
+            if (special)
+            {
+                z = where (magnitudeBits[i] >= I (0x41b00000), one, z);         // |x| >= 22
+                z = where (magnitudeBits[i] < I (0x24000000), a[i], z);         // |x| < 2^-55
+                z = where (magnitudeBits[i] > I (0x7f800000), x[i] + x[i], z);  // NaN
+            }
             out[i] = z | xsimd::bitofsign (x[i]);
         }
     }
