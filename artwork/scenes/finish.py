@@ -69,6 +69,19 @@ def led_sheet(raw):
     return out
 
 
+def knob_face(raw):
+    """The knob's shadow would end in a hard edge at the picture's border, where the panel draws
+    it; fade the alpha out over the outer rim of the square instead."""
+    knob = Image.open(f"{raw}/knob.png").convert("RGBA")
+    pixels = np.asarray(knob, dtype=np.float64)
+    size = knob.size[0]
+    y, x = np.mgrid[0:size, 0:size] + 0.5
+    r = np.hypot(x - size / 2, y - size / 2) / size
+    t = np.clip((0.5 - r) / (0.5 - 0.43), 0, 1)
+    pixels[..., 3] *= t * t * (3 - 2 * t)
+    return Image.fromarray(np.round(pixels).astype(np.uint8), "RGBA")
+
+
 def magick(*args):
     subprocess.run(["convert", *args], check=True)
 
@@ -83,7 +96,8 @@ def main():
     magick(f"{raw}/sprites-full.png", "-strip", f"PNG32:{out}/IvoryFieldSprites.png")
     led_sheet(raw).save(f"{raw}/led-full.png")
     magick(f"{raw}/led-full.png", "-strip", f"PNG32:{out}/HexleyLed.png")
-    magick(f"{raw}/knob.png", "-strip", f"PNG32:{out}/HexleyKnob.png")
+    knob_face(raw).save(f"{raw}/knob-faded.png")
+    magick(f"{raw}/knob-faded.png", "-strip", f"PNG32:{out}/HexleyKnob.png")
     for name in ("HexleySolarFootage", "HexleySolarPale", "HexleyPokerCard"):
         magick(f"{raw}/{name}.png", "-strip", f"PNG32:{out}/{name}.png")
     magick(f"{raw}/HexleySunspots.png", "-strip", "-interlace", "Plane", "-quality", "88",
