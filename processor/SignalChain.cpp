@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 namespace
 {
 constexpr double oversamplingFactor = 4.0;
@@ -565,13 +567,18 @@ void SignalChain::processSteady (float* const* channels, size_t numChannels, siz
             }
         }
 
-        // Two loops of two sections each: four would want more registers than there are.
-        constexpr unsigned firstPair = (1u << bodyStage) | (1u << attackStage);
-        constexpr unsigned secondPair = (1u << densityStage) | (1u << sheenStage);
         if (numChannels == 2)
-            steadyRecursions<2, firstPair> (stages), steadyRecursions<2, secondPair> (stages);
+        {
+            steadyRecursionsStereo (stages);
+        }
         else
-            steadyRecursions<1, firstPair> (stages), steadyRecursions<1, secondPair> (stages);
+        {
+            // Two loops of two sections each: four would want more registers than there are.
+            constexpr unsigned firstPair = (1u << bodyStage) | (1u << attackStage);
+            constexpr unsigned secondPair = (1u << densityStage) | (1u << sheenStage);
+            steadyRecursions<1, firstPair> (stages);
+            steadyRecursions<1, secondPair> (stages);
+        }
 
         for (size_t i = 0; i < numStages; ++i)
         {
@@ -687,6 +694,111 @@ void SignalChain::steadyRecursions (const std::array<StageTile, numStageSlots>& 
         if constexpr (withAttack)
             state.attackFast = fast[ch], state.attackSlow = slow[ch], state.attackLevel = level[ch];
     }
+}
+
+// Two channels: each state holds both channels in the first two lanes of an SSE register, so one
+// instruction does the step of both (lane by lane the scalar arithmetic, in the same order) and all
+// four sections fit in the registers of one loop.
+void SignalChain::steadyRecursionsStereo (const std::array<StageTile, numStageSlots>& stages) noexcept
+{
+    const auto& body = stages[bodyStage];
+    const auto& density = stages[densityStage];
+    const auto& sheen = stages[sheenStage];
+    const auto& attack = stages[attackStage];
+    const size_t longest = std::max ({ body.active ? body.length : 0, density.active ? density.length : 0,
+                                       sheen.active ? sheen.length : 0, attack.active ? attack.length : 0 });
+    if (longest == 0)
+        return;
+
+    using Pair = __m128;
+    const auto both = [] (float a, float b) { return _mm_setr_ps (a, b, 0.0f, 0.0f); };
+    const auto load = [] (const float* const* channels, size_t j) { return _mm_unpacklo_ps (_mm_load_ss (channels[0] + j), _mm_load_ss (channels[1] + j)); };
+    const auto store = [] (float* a, float* b, Pair v) { _mm_store_ss (a, v); _mm_store_ss (b, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
+    const auto magnitude = [] (Pair v) { return _mm_andnot_ps (_mm_set1_ps (-0.0f), v); };
+    const auto follow2 = [] (Pair& state, Pair value, Pair coefficient) { state = _mm_add_ps (state, _mm_mul_ps (_mm_sub_ps (value, state), coefficient)); };
+
+    struct Biquad2 { Pair b0, b1, b2, a1, a2; };
+    const auto coefficientsOf = [] (const FlatBiquad& f) { return Biquad2 { _mm_set1_ps (f.b0), _mm_set1_ps (f.b1), _mm_set1_ps (f.b2), _mm_set1_ps (f.a1), _mm_set1_ps (f.a2) }; };
+    const auto biquad2 = [] (const Biquad2& k, Pair& s1, Pair& s2, Pair in)
+    {
+        const Pair out = _mm_add_ps (_mm_mul_ps (k.b0, in), s1);
+        s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (k.b1, in), _mm_mul_ps (k.a1, out)), s2);
+        s2 = _mm_sub_ps (_mm_mul_ps (k.b2, in), _mm_mul_ps (k.a2, out));
+        return out;
+    };
+
+    auto& filters = chainFilters;
+    const auto& k = chainCoefficients;
+    const Biquad2 bodyBand = coefficientsOf (filters.flatBodyBandPass[0]);
+    const Biquad2 sheenHigh = coefficientsOf (filters.flatSheenHighPass[0]);
+    const Biquad2 sheenBand = coefficientsOf (filters.flatSheenBandPass[0]);
+    const Pair bodyK = _mm_set1_ps (k.bodyLowPass), toneK = _mm_set1_ps (k.densityTone);
+    const Pair fastK = _mm_set1_ps (k.attackFast), slowK = _mm_set1_ps (k.attackSlow), levelK = _mm_set1_ps (k.attackLevel);
+
+    auto& s0 = channelStates[0];
+    auto& s1 = channelStates[1];
+    Pair low = both (s0.bodyLow, s1.bodyLow), tone = both (s0.densityTone, s1.densityTone);
+    Pair fast = both (s0.attackFast, s1.attackFast), slow = both (s0.attackSlow, s1.attackSlow), level = both (s0.attackLevel, s1.attackLevel);
+    Pair bodyS1 = both (filters.flatBodyBandPass[0].s1, filters.flatBodyBandPass[1].s1);
+    Pair bodyS2 = both (filters.flatBodyBandPass[0].s2, filters.flatBodyBandPass[1].s2);
+    Pair highS1 = both (filters.flatSheenHighPass[0].s1, filters.flatSheenHighPass[1].s1);
+    Pair highS2 = both (filters.flatSheenHighPass[0].s2, filters.flatSheenHighPass[1].s2);
+    Pair bandS1 = both (filters.flatSheenBandPass[0].s1, filters.flatSheenBandPass[1].s1);
+    Pair bandS2 = both (filters.flatSheenBandPass[0].s2, filters.flatSheenBandPass[1].s2);
+
+    auto& t0 = tile.channels[0];
+    auto& t1 = tile.channels[1];
+
+    for (size_t j = 0; j < longest; ++j)
+    {
+        if (body.active && j < body.length)
+        {
+            const Pair x = load (body.y, j);
+            follow2 (low, x, bodyK);
+            store (t0.low + j, t1.low + j, low);
+            store (t0.band + j, t1.band + j, biquad2 (bodyBand, bodyS1, bodyS2, x));
+        }
+
+        if (density.active && j < density.length)
+        {
+            follow2 (tone, load (density.y, j), toneK);
+            store (t0.tone + j, t1.tone + j, tone);
+        }
+
+        if (sheen.active && j < sheen.length)
+        {
+            const Pair v = load (sheen.y, j);
+            store (t0.high + j, t1.high + j, biquad2 (sheenHigh, highS1, highS2, v));
+            store (t0.sheenBand + j, t1.sheenBand + j, biquad2 (sheenBand, bandS1, bandS2, v));
+        }
+
+        if (attack.active && j < attack.length)
+        {
+            const Pair v = magnitude (load (attack.y, j));
+            follow2 (fast, v, fastK);
+            follow2 (slow, v, slowK);
+            store (t0.fast + j, t1.fast + j, fast);
+            store (t0.slow + j, t1.slow + j, slow);
+
+            // The level history is read before this step's update.
+            store (t0.level + j, t1.level + j, level);
+            follow2 (level, magnitude (load (attack.input, j)), levelK);
+        }
+    }
+
+    const auto first = [] (Pair v) { return _mm_cvtss_f32 (v); };
+    const auto second = [] (Pair v) { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
+    s0.bodyLow = first (low), s1.bodyLow = second (low);
+    s0.densityTone = first (tone), s1.densityTone = second (tone);
+    s0.attackFast = first (fast), s1.attackFast = second (fast);
+    s0.attackSlow = first (slow), s1.attackSlow = second (slow);
+    s0.attackLevel = first (level), s1.attackLevel = second (level);
+    filters.flatBodyBandPass[0].s1 = first (bodyS1), filters.flatBodyBandPass[1].s1 = second (bodyS1);
+    filters.flatBodyBandPass[0].s2 = first (bodyS2), filters.flatBodyBandPass[1].s2 = second (bodyS2);
+    filters.flatSheenHighPass[0].s1 = first (highS1), filters.flatSheenHighPass[1].s1 = second (highS1);
+    filters.flatSheenHighPass[0].s2 = first (highS2), filters.flatSheenHighPass[1].s2 = second (highS2);
+    filters.flatSheenBandPass[0].s1 = first (bandS1), filters.flatSheenBandPass[1].s1 = second (bandS1);
+    filters.flatSheenBandPass[0].s2 = first (bandS2), filters.flatSheenBandPass[1].s2 = second (bandS2);
 }
 
 void SignalChain::steadyWide (int slot, const StageTile& stage, size_t numChannels, bool approximateTape) noexcept

@@ -112,6 +112,7 @@ private:
     void processSteady (float* const* channels, size_t numChannels, size_t steps) noexcept;
     template <size_t numChannels, unsigned sections>
     void steadyRecursions (const std::array<StageTile, numStageSlots>& stages) noexcept;
+    void steadyRecursionsStereo (const std::array<StageTile, numStageSlots>& stages) noexcept;
     void steadyWide (int slot, const StageTile& stage, size_t numChannels, bool approximateTape) noexcept;
     void prepareTile (size_t steps) noexcept;
     void processTile (float* const* channels, size_t numChannels, size_t steps) noexcept;
