@@ -1,6 +1,8 @@
 // processBlock cost per stereo sample (frame) for the Tape product (heat 0.5), with the panel
 // closed and open, and for the full chain (every section at 0.5) with the limiter off and on at
-// -2 dB, beside the bare oversampler round trip at the same settings: the floor no chain can beat.
+// -2 dB, beside the bare oversampler round trip at the same settings: the floor no chain can beat
+// with the framework's oversampler. Our own oversampler's round trip (PolyphaseOversampler) runs
+// beside it.
 // Counters: per_stereo_sample, the time per stereo frame; realtime_factor, the seconds of audio
 // processed per second of CPU time (shown as a rate, "/s").
 // Arguments: sample rate, block size.
@@ -8,6 +10,7 @@
 // After the runs, a table gives each case as a multiple of the round trip at the same rate and
 // block size (CPU time per frame over CPU time per frame), the figure issue 10's targets are in.
 #include "processor/EmberFinish.h"
+#include "processor/PolyphaseOversampler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +111,21 @@ void BM_OversamplerRoundTrip (benchmark::State& state)
     });
 }
 
+// Our oversampler (same samples as the framework's, both channels in one register), for comparison.
+void BM_OwnOversamplerRoundTrip (benchmark::State& state)
+{
+    PolyphaseOversampler oversampler (2);
+    oversampler.initProcessing ((size_t) state.range (1));
+
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block)
+    {
+        juce::dsp::AudioBlock<float> audio (block);
+        auto oversampled = oversampler.processSamplesUp (audio);
+        benchmark::DoNotOptimize (oversampled.getChannelPointer (0));
+        oversampler.processSamplesDown (audio);
+    });
+}
+
 void settings (benchmark::internal::Benchmark* b)
 {
     for (int rate : { 44100, 48000, 96000 })
@@ -156,6 +174,7 @@ private:
 } // namespace
 
 BENCHMARK (BM_OversamplerRoundTrip)->Apply (settings);
+BENCHMARK (BM_OwnOversamplerRoundTrip)->Apply (settings);
 BENCHMARK (BM_TapeProduct)->Apply (settings);
 BENCHMARK (BM_TapeProductPanelOpen)->Apply (settings);
 BENCHMARK (BM_FullChain)->Apply (settings);
