@@ -23,7 +23,7 @@ std::string WindowSession::whyNoWindow()
     return {};
 }
 
-WindowSession::WindowSession (std::unique_ptr<juce::AudioProcessorEditor> editorToShow)
+WindowSession::WindowSession (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, int settleMs)
     : editorShown (std::move (editorToShow))
 {
     window.setOpaque (true);
@@ -32,8 +32,7 @@ WindowSession::WindowSession (std::unique_ptr<juce::AudioProcessorEditor> editor
     window.addToDesktop (0);
     window.setVisible (true);
     pumpUntil ([this] { return window.isShowing(); }, 5000);
-    // Give the plug-in's own embedded window time to map and paint.
-    pump (600);
+    pump (settleMs);
 }
 
 WindowSession::~WindowSession()
@@ -41,7 +40,7 @@ WindowSession::~WindowSession()
     window.removeChildComponent (editorShown.get());
     editorShown.reset();
     window.removeFromDesktop();
-    pump (100);
+    pump (20);
 }
 
 juce::Point<int> WindowSession::onScreen (juce::Point<int> editorPoint) const

@@ -16,7 +16,8 @@ public:
     // Empty when a window can be opened, otherwise why not (the test is then skipped).
     static std::string whyNoWindow();
 
-    explicit WindowSession (std::unique_ptr<juce::AudioProcessorEditor> editorToShow);
+    // Waits settleMs for the plug-in's own window to map and paint.
+    explicit WindowSession (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, int settleMs = 600);
     ~WindowSession();
 
     juce::AudioProcessorEditor& editor() { return *editorShown; }
