@@ -16,10 +16,12 @@
 // in slot order (Body, Density, Tape, Sheen, Attack) and the output gain, for one or two channels.
 //
 // Two paths compute the same chain. process() is the one the processor runs: it cuts the block into
-// tiles, runs each section over a whole tile at a time, its recursive parts step by step and its
-// stateless parts several steps per SIMD register (WideSections.h). processReference() is the exact
-// scalar path, one step and one channel at a time through the functions of Sections.h; the tests
-// hold the first to the second. A chain runs one path or the other: each has its own filter state.
+// tiles and runs each section over a whole tile at a time, its recursive parts step by step and its
+// stateless parts several steps per SIMD register (WideSections.h); without a ramp the sections
+// form a pipeline over the tiles, so that their recursions share one loop. processReference() is
+// the exact scalar path, one step and one channel at a time through the functions of Sections.h.
+// The tests hold the first to the second: bit for bit, but for the Tape product's approximate tanh
+// (within 1e-6). A chain runs one path or the other: each has its own filter state.
 class SignalChain
 {
 public:
