@@ -108,5 +108,6 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
         EXPECT_FALSE (processor.getDisplayRecord().displayActive.load());
         EXPECT_GT (audio.blocks.load(), 0);
         EXPECT_LT ((long long) heapAfter - (long long) heapBefore, 2 * 1024 * 1024);
+        std::cout << "heap growth over 200 panels: " << ((long long) heapAfter - (long long) heapBefore) / 1024 << " KiB\n";
     }
 }
