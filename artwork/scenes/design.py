@@ -76,6 +76,11 @@ IVORY_DARK = (0.86, 0.79, 0.66)
 INK = (0.17, 0.11, 0.07)
 WINDOW_GLASS = (0.035, 0.03, 0.028)
 LEATHER = (0.23, 0.12, 0.06)
+# The section panels are dark leatherette inserts, so that the cream titles and value text and
+# the gold engraving the panel draws on them read clearly.
+COLUMN_LEATHER = (0.25, 0.18, 0.13)
+CREAM_INK = (0.95, 0.89, 0.77)
+TITLE_STRIP = (0.17, 0.125, 0.09)
 AMBER = (1.0, 0.62, 0.18)
 
 

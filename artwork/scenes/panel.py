@@ -28,6 +28,10 @@ class Materials:
         self.ivory = rig.bevel_highlights(rig.ivory_plastic("Ivory"), 0.02)
         self.plate = rig.bevel_highlights(rig.ivory_plastic("Plate", d.IVORY_DARK), 0.015)
         self.leather = rig.leather()
+        self.column = rig.bevel_highlights(rig.leather("ColumnLeather", d.COLUMN_LEATHER), 0.015)
+        self.cream_ink = rig.matte("CreamInk", d.CREAM_INK, 0.5)
+        # Smooth, so that the panel's erasing of a title leaves no trace of the leather's grain.
+        self.title_strip = rig.matte("TitleStrip", d.TITLE_STRIP, 0.55)
         self.metal = rig.bevel_highlights(rig.brushed_metal(), 0.01)
         self.chrome = rig.brushed_metal("Chrome", (0.88, 0.88, 0.87), 0.3)
         self.brass = rig.brushed_metal("Brass", (0.80, 0.62, 0.34), 0.25)
@@ -36,6 +40,8 @@ class Materials:
         self.reel_ink = rig.matte("ReelOutline", (0.42, 0.38, 0.33), 0.5)
         self.slot = rig.matte("Slot", (0.05, 0.04, 0.035), 0.6)
         self.well = rig.bevel_highlights(rig.glossy("Well", (0.2, 0.16, 0.12), 0.35, 0.3), 0.02)
+        # On the dark section panels the knob dishes are near-black, so that they still read.
+        self.dark_well = rig.bevel_highlights(rig.glossy("DarkWell", (0.06, 0.045, 0.035), 0.3, 0.4), 0.02)
         self.lamp_glass = rig.glossy("LampGlass", (0.75, 0.40, 0.08), 0.1)
         self.lamp_off = rig.glossy("LampOff", (0.22, 0.11, 0.05), 0.1)
         self.badge = rig.glossy("Badge", (0.07, 0.075, 0.08), 0.25)
@@ -125,26 +131,29 @@ def build_lamp(name, rect, m, lit):
     dome.data.materials.append(lens)
 
 
-def build_knob_well(name, rect, m):
+def build_knob_well(name, rect, material):
     cx, cy = d.centre(rect)
     r = rig.world_len(rect[2]) / 2
     rig.cylinder(name, rig.world_x(cx), rig.world_y(cy), r * 1.1, PLATE_TOP - 0.03,
-                 PLATE_TOP + 0.006, m.well, bevel=0.02)
+                 PLATE_TOP + 0.006, material, bevel=0.02)
 
 
 def build_columns(m):
     for k, (cx, cw) in enumerate(d.SECTION_COLUMNS):
         column = (cx, d.COLUMN_TOP, cw, d.COLUMN_HEIGHT)
-        rig.box(f"Column{k}", column, PANEL_TOP - 0.02, PLATE_TOP, 0.06, m.plate)
+        rig.box(f"Column{k}", column, PANEL_TOP - 0.02, PLATE_TOP, 0.06, m.column)
         wx, wy, ww, wh = d.SECTION_WINDOWS[k]
         rig.box(f"Bezel{k}", (wx - 4, wy - 4, ww + 8, wh + 8), PLATE_TOP - 0.01,
                 PLATE_TOP + 0.012, 0.03, m.metal)
         rig.box(f"Window{k}", d.SECTION_WINDOWS[k], PLATE_TOP, PLATE_TOP + 0.016, 0.015, m.glass)
         band = d.TITLE_BANDS[k]
-        # The title sits above the window, inside the band the panel erases.
+        # The title sits on a smooth strip above the window, inside the band the panel erases;
+        # the strip reaches past the band so that the erasing blends between strip colours.
+        strip = (band[0] - 10, band[1] - 2, band[2] + 20, band[3] + 4)
+        rig.box(f"TitleStrip{k}", strip, PLATE_TOP - 0.005, PLATE_TOP + 0.004, 0.008, m.title_strip)
         title_box = (band[0], band[1] + 2, band[2], band[3] - 10)
-        rig.printed_text(f"Title{k}", d.SECTIONS[k], title_box, 0.62, m.ink,
-                         PLATE_TOP + 0.001, FONT, 1.1)
+        rig.printed_text(f"Title{k}", d.SECTIONS[k], title_box, 0.62, m.cream_ink,
+                         PLATE_TOP + 0.005, FONT, 1.1)
     build_tape_window(m)
 
 
@@ -178,13 +187,7 @@ def build_limiter(m):
                      FONT)
     rig.box("SwitchWell", d.LIMITER_SWITCH, PLATE_TOP - 0.02, PLATE_TOP + 0.006, 0.03, m.well)
     rig.box("MeterWell", d.METER, PLATE_TOP - 0.02, PLATE_TOP + 0.006, 0.03, m.glass)
-    for i, (fx, fy, fw, fh) in enumerate(d.FADERS):
-        slot = (fx + fw / 2 - 4, fy + 14, 8, fh - 28)
-        rig.box(f"FaderSlot{i}", slot, PLATE_TOP - 0.02, PLATE_TOP + 0.003, 0.02, m.slot)
-        for t in range(11):
-            ty = fy + 20 + t * (fh - 40) / 10
-            rig.box(f"Tick{i}_{t}", (fx + fw / 2 + 12, ty - 1, 12 if t % 5 == 0 else 7, 2),
-                    PLATE_TOP, PLATE_TOP + 0.002, 0.0, m.ink)
+    # No fader slots or scales: the panel draws them where the fader's value puts them.
 
 
 def build_knobs(m):
@@ -249,7 +252,8 @@ def build(mode):
     build_badge(m)
     build_limiter(m)
     for i, rect in enumerate(d.KNOBS):
-        build_knob_well(f"Well{i}", rect, m)
+        # INPUT and OUTPUT sit on the light left plate, the section dials on the dark panels.
+        build_knob_well(f"Well{i}", rect, m.well if i < 2 else m.dark_well)
     panel_objects = set(bpy.data.objects)
     build_knobs(m)
     build_fader_caps(m)
