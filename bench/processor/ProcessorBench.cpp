@@ -16,7 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,7 +142,7 @@ public:
     {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && run.error_occurred == false && run.iterations > 0)
-                cpuPerFrame[run.benchmark_name()] = run.GetAdjustedCPUTime() / perIterationFrames (run.benchmark_name());
+                cpuPerFrame.push_back ({ run.benchmark_name(), run.GetAdjustedCPUTime() / perIterationFrames (run.benchmark_name()) });
         ConsoleReporter::ReportRuns (runs);
     }
 
@@ -155,7 +155,8 @@ public:
         {
             const auto slash = name.find ('/');
             const std::string caseName = name.substr (0, slash), arguments = name.substr (slash);
-            const auto trip = cpuPerFrame.find ("BM_OversamplerRoundTrip" + arguments);
+            const auto trip = std::find_if (cpuPerFrame.begin(), cpuPerFrame.end(),
+                                            [&] (const auto& entry) { return entry.first == "BM_OversamplerRoundTrip" + arguments; });
             const auto second = arguments.find ('/', 1);
             const std::string rate = arguments.substr (1, second - 1), block = arguments.substr (second + 1);
             if (trip == cpuPerFrame.end())
@@ -169,7 +170,7 @@ private:
     // The block size is the last argument of the name (".../rate/block").
     static double perIterationFrames (const std::string& name) { return std::stod (name.substr (name.rfind ('/') + 1)); }
 
-    std::map<std::string, double> cpuPerFrame;   // in the run's time unit (ns)
+    std::vector<std::pair<std::string, double>> cpuPerFrame;   // in the runs' order, in their time unit (ns)
 };
 } // namespace
 
