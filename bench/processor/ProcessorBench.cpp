@@ -1,6 +1,7 @@
 // processBlock cost per stereo sample (frame) for the Tape product (heat 0.5), with the panel
 // closed and open, and for the full chain (every section at 0.5) with the limiter off and on at
-// -2 dB, beside the bare oversampler round trip at the same settings: the floor no chain can beat
+// -2 dB, and for both with every amount automated (a new value before every block, so a ramp
+// always runs), beside the bare oversampler round trip at the same settings: the floor no chain can beat
 // with the framework's oversampler. Our own oversampler's round trip (PolyphaseOversampler) runs
 // beside it.
 // Counters: per_stereo_sample, the time per stereo frame; realtime_factor, the seconds of audio
@@ -69,6 +70,7 @@ struct Setting
     int variant;
     bool limiterOn = false;
     bool displayActive = false;
+    bool automated = false;   // every amount moves a little before every block, so ramps always run
 };
 
 void runProcessor (benchmark::State& state, Setting setting)
@@ -87,14 +89,31 @@ void runProcessor (benchmark::State& state, Setting setting)
     processor.getDisplayRecord().displayActive = setting.displayActive;
     processor.prepareToPlay ((double) state.range (0), (int) state.range (1));
 
+    std::vector<juce::RangedAudioParameter*> amounts;
+    for (const char* id : { "weight", "ignite", "heat", "air", "punch" })
+        if (auto* parameter = tree.getParameter (id))
+            amounts.push_back (parameter);
+    bool up = false;
+
     juce::MidiBuffer midi;
-    runBlocks (state, [&] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); });
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block)
+    {
+        if (setting.automated)
+        {
+            up = ! up;
+            for (auto* parameter : amounts)
+                parameter->setValueNotifyingHost (up ? 0.52f : 0.5f);
+        }
+        processor.processBlock (block, midi);
+    });
 }
 
 void BM_TapeProduct (benchmark::State& state) { runProcessor (state, { 1 }); }
 void BM_TapeProductPanelOpen (benchmark::State& state) { runProcessor (state, { 1, false, true }); }
 void BM_FullChain (benchmark::State& state) { runProcessor (state, { -1 }); }
 void BM_FullChainLimiter (benchmark::State& state) { runProcessor (state, { -1, true }); }
+void BM_TapeProductAutomated (benchmark::State& state) { runProcessor (state, { 1, false, false, true }); }
+void BM_FullChainAutomated (benchmark::State& state) { runProcessor (state, { -1, false, false, true }); }
 
 void BM_OversamplerRoundTrip (benchmark::State& state)
 {
@@ -180,6 +199,8 @@ BENCHMARK (BM_TapeProduct)->Apply (settings);
 BENCHMARK (BM_TapeProductPanelOpen)->Apply (settings);
 BENCHMARK (BM_FullChain)->Apply (settings);
 BENCHMARK (BM_FullChainLimiter)->Apply (settings);
+BENCHMARK (BM_TapeProductAutomated)->Apply (settings);
+BENCHMARK (BM_FullChainAutomated)->Apply (settings);
 
 // The processor's parameter tree wants the framework initialised.
 int main (int argc, char** argv)
