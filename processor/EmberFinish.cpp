@@ -21,6 +21,30 @@ void replaceNonFiniteByZero (const juce::dsp::AudioBlock<float>& chunk) noexcept
             samples[i] = finiteOrZero (samples[i]);
     }
 }
+
+// The framework's XML reader can loop for ever on text that is not valid UTF-8 (a '&' followed by
+// stray continuation bytes inside a quoted value), hanging the host that loads the project. Such a
+// block is refused before it gets there, like text that does not parse; the bytes checked are
+// those the reader would take.
+bool holdsValidText (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return true;   // the reader refuses it anyway
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    return length <= 0
+        || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
+}
+
+// A saved value that reads as no number ("nan") would reach its parameter as NaN: the host would
+// show garbage and the full chain's gains would turn to silence. It counts as missing instead, so
+// the parameter takes its default.
+void dropValuesThatAreNoNumber (juce::XmlElement& state)
+{
+    for (auto* param : state.getChildIterator())
+        if (param->hasAttribute ("value") && std::isnan (param->getDoubleAttribute ("value")))
+            param->removeAttribute ("value");
+}
 } // namespace
 
 juce::AudioProcessor::BusesProperties EmberFinish::stereoInAndOut()
@@ -239,12 +263,16 @@ void EmberFinish::getStateInformation (juce::MemoryBlock& destData)
 
 void EmberFinish::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! holdsValidText (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     // A block from another product of the family carries another root name and is ignored.
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
+    dropValuesThatAreNoNumber (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }
 

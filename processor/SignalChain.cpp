@@ -312,62 +312,70 @@ void SignalChain::prepareTile (size_t steps) noexcept
         return;
     }
 
+    // The smoothers step by step (their sums must accumulate as in the scalar path), the gains with
+    // a power only where the level moved; then each running section's terms for all the steps at
+    // once (WideSections.h), and Density's compensation step by step.
     tile.runs = {};
+    float lastInput = 0.0f, lastInputGain = 1.0f, lastLevel = 0.0f, lastOutputGain = 1.0f;
     for (size_t j = 0; j < steps; ++j)
     {
         advanceSmoothers();
-        updateStepTerms();
+        const auto value = [this] (int slot) { return slotSmoothers[(size_t) slot].value(); };
 
-        tile.inputGain[j] = terms.inputGain;
-        tile.outputGain[j] = terms.outputGain;
-        tile.body.amount[j] = terms.amounts[bodySlot];
-        tile.density.amount[j] = terms.amounts[densitySlot];
-        tile.tape.amount[j] = terms.amounts[tapeSlot];
-        tile.sheen.amount[j] = terms.amounts[sheenSlot];
-        tile.attack.amount[j] = terms.amounts[attackSlot];
+        const float input = value (inputSlot);
+        if (input != lastInput || j == 0)
+            lastInput = input, lastInputGain = gainOf (input);
+        tile.inputGain[j] = lastInputGain;
 
-        if (runs (bodySlot))
-        {
-            tile.body.lowMix[j] = terms.body.lowMix;
-            tile.body.bandMix[j] = terms.body.bandMix;
-        }
-        if (runs (densitySlot))
-        {
-            tile.density.levelGain[j] = terms.density.levelGain;
-            tile.density.toneGain[j] = terms.density.toneGain;
-            tile.density.lift[j] = terms.density.lift;
-            tile.density.compensation[j] = terms.density.compensation;
-        }
-        if (runs (tapeSlot))
-        {
-            tile.tape.drive[j] = terms.tape.drive;
-            tile.tape.makeupOverDrive[j] = terms.tape.makeupOverDrive;
-            tile.tape.dryReturn[j] = terms.tape.dryReturn;
-            tile.tape.approximate[j] = tapeMayApproximate() ? 1.0f : 0.0f;
-        }
-        if (runs (sheenSlot))
-        {
-            tile.sheen.excite[j] = terms.sheen.excite;
-            tile.sheen.dry[j] = terms.sheen.dry;
-            tile.sheen.band[j] = terms.sheen.band;
-        }
-        if (runs (attackSlot))
-        {
-            const auto& a = terms.attack;
-            tile.attack.c[j] = a.c;
-            tile.attack.s[j] = a.s;
-            tile.attack.z[j] = a.z;
-            tile.attack.b[j] = a.b;
-            tile.attack.softLimit[j] = a.softLimit;
-            tile.attack.d3Scale[j] = a.d3Scale;
-            tile.attack.d2Scale[j] = a.d2Scale;
-            tile.attack.d4Scale[j] = a.d4Scale;
-            tile.attack.extraScale[j] = a.extraScale;
-        }
+        // Attack carries its loudness compensation on the output gain, whether or not it runs.
+        const float attack = value (attackSlot);
+        const float level = value (outputSlot) - 2.7f * attack + 1.55f * clamp01 ((attack - 0.4f) / 0.35f);
+        if (level != lastLevel || j == 0)
+            lastLevel = level, lastOutputGain = gainOf (level);
+        tile.outputGain[j] = lastOutputGain;
 
-        for (int slot = bodySlot; slot <= attackSlot; ++slot)
-            tile.runs[(size_t) slot] = tile.runs[(size_t) slot] || runs (slot);
+        tile.body.amount[j] = value (bodySlot);
+        tile.density.amount[j] = value (densitySlot);
+        tile.tape.amount[j] = value (tapeSlot);
+        tile.sheen.amount[j] = value (sheenSlot);
+        tile.attack.amount[j] = attack;
+
+        tile.runs[bodySlot] = tile.runs[bodySlot] || tile.body.amount[j] > 0.0f;
+        tile.runs[densitySlot] = tile.runs[densitySlot] || tile.density.amount[j] > 0.0f;
+        tile.runs[tapeSlot] = tile.runs[tapeSlot] || tile.tape.amount[j] > 0.0f;
+        tile.runs[sheenSlot] = tile.runs[sheenSlot] || tile.sheen.amount[j] > 0.0f;
+        tile.runs[attackSlot] = tile.runs[attackSlot] || attack > 0.0f;
     }
+
+    if (tile.runs[bodySlot])
+        kernels->bodyTerms (tile.body, steps);
+    if (tile.runs[densitySlot])
+    {
+        kernels->densityTerms (tile.density, steps);
+        float lastOver = 0.0f, lastCompensation = 1.0f;
+        for (size_t j = 0; j < steps; ++j)
+        {
+            // As DensityTerms::forAmount: 10^(0.05 (-6.2 over)), exactly 1 at or below 0.4.
+            const float over = std::max (tile.density.amount[j] - 0.4f, 0.0f);
+            if (over != lastOver)
+                lastOver = over, lastCompensation = over > 0.0f ? std::pow (10.0f, 0.05f * (-6.2f * over)) : 1.0f;
+            tile.density.compensation[j] = lastCompensation;
+        }
+    }
+    if (tile.runs[tapeSlot])
+    {
+        kernels->tapeTerms (tile.tape, steps);
+        for (size_t j = 0; j < steps; ++j)
+            tile.tape.approximate[j] = ! (tile.sheen.amount[j] > 0.0f) && ! (tile.attack.amount[j] > 0.0f)
+                                       && tile.outputGain[j] <= 1.0f ? 1.0f : 0.0f;
+    }
+    if (tile.runs[sheenSlot])
+        kernels->sheenTerms (tile.sheen, steps);
+    if (tile.runs[attackSlot])
+        kernels->attackTerms (tile.attack, steps);
+
+    // The terms of the last step, for the steady tiles that follow.
+    updateStepTerms();
 }
 
 void SignalChain::processTile (float* const* y, size_t numChannels, size_t steps) noexcept

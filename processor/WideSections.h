@@ -66,6 +66,14 @@ struct Kernels
     void (*attack) (const AttackTerms&, const AttackTrace&, float* y, size_t n);
     void (*attackSteps) (const AttackLanes&, const AttackTrace&, float* y, size_t n);
 
+    // The amount terms of a ramp's steps from the lanes' amounts (the first n steps, padded to whole
+    // registers); Density's compensation excepted, which takes the C library's power.
+    void (*tapeTerms) (TapeLanes&, size_t n);
+    void (*bodyTerms) (BodyLanes&, size_t n);
+    void (*densityTerms) (DensityLanes&, size_t n);
+    void (*sheenTerms) (SheenLanes&, size_t n);
+    void (*attackTerms) (AttackLanes&, size_t n);
+
     // The two vector tanh alone, for the accuracy tests.
     void (*tanh) (const float* in, float* out, size_t n);
     void (*approximateTanh) (const float* in, float* out, size_t n);

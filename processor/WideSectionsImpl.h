@@ -464,6 +464,88 @@ struct WideSections
     }
 
     //==========================================================================
+    // The amount terms of a ramp's steps, from the lanes' amounts: the functions of Sections.cpp,
+    // operation for operation. Whole registers: the lanes are padded to the tile.
+    template <class Step>
+    static void eachStep (size_t n, Step&& step) noexcept
+    {
+        for (size_t j = 0; j < n; j += lanes)
+            step (j);
+    }
+
+    static void tapeTerms (wide::TapeLanes& k, size_t n) noexcept
+    {
+        eachStep (n, [&] (size_t j)
+        {
+            const V t = load (k.amount + j);
+            const V drive = V (1.0f) + V (0.85f) * t;
+            const V makeup = V (1.0f) + (V (0.68f) - V (0.14f) * t) * t;
+            (makeup / drive).store_aligned (k.makeupOverDrive + j);
+            drive.store_aligned (k.drive + j);
+            (V (1.0f) - t).store_aligned (k.dryReturn + j);
+        });
+    }
+
+    static void bodyTerms (wide::BodyLanes& k, size_t n) noexcept
+    {
+        eachStep (n, [&] (size_t j)
+        {
+            const V b = load (k.amount + j);
+            (b * (V (0.37f) + V (0.11f) * b)).store_aligned (k.lowMix + j);
+            (b * (V (0.6f) - V (0.1f) * b)).store_aligned (k.bandMix + j);
+        });
+    }
+
+    // All but the compensation, whose power the chain takes from the C library.
+    static void densityTerms (wide::DensityLanes& k, size_t n) noexcept
+    {
+        eachStep (n, [&] (size_t j)
+        {
+            const V d = load (k.amount + j);
+            const V s = d * xsimd::sqrt (d);
+            const V nTerm = clamp01 ((d - V (0.36f)) / V (0.14f));
+            const V q = clamp01 (V (4.0f) * (d - V (0.5f)));
+            const V over = maxOf (d - V (0.4f), V (0.0f));
+            (s * (V (1.33f) + V (0.43f) * nTerm * (V (1.0f) - V (0.8f) * q)) * (V (1.0f) - V (0.44f) * over)).store_aligned (k.levelGain + j);
+            (s * (V (0.12f) + V (0.58f) * nTerm)).store_aligned (k.toneGain + j);
+            (V (0.44f) * s * nTerm).store_aligned (k.lift + j);
+        });
+    }
+
+    static void sheenTerms (wide::SheenLanes& k, size_t n) noexcept
+    {
+        eachStep (n, [&] (size_t j)
+        {
+            const V a = load (k.amount + j);
+            const V e = maxOf (a - V (0.3f), V (0.0f));
+            (a * (V (0.96f) + V (0.33f) * a - V (0.48f) * e)).store_aligned (k.excite + j);
+            (V (1.0f) - V (0.08f) * minOf (V (8.0f) * a, V (1.0f))).store_aligned (k.dry + j);
+            (V (0.43f) * a - V (0.31f) * e).store_aligned (k.band + j);
+        });
+    }
+
+    static void attackTerms (wide::AttackLanes& k, size_t n) noexcept
+    {
+        eachStep (n, [&] (size_t j)
+        {
+            const V c = load (k.amount + j);
+            const V e = clamp01 ((c - V (0.4f)) / V (0.35f));
+            const V s = clamp01 ((c - V (0.25f)) / V (0.35f));
+            const V z = V (1.0f) - V (0.42f) * clamp01 ((c - V (0.22f)) / V (0.53f));
+            const V c3 = c * c * c;
+            c.store_aligned (k.c + j);
+            s.store_aligned (k.s + j);
+            z.store_aligned (k.z + j);
+            (V (0.45f) * (V (1.0f) - z)).store_aligned (k.b + j);
+            (V (0.82f) * e * (V (0.25f) + V (0.75f) * e * e * e)).store_aligned (k.softLimit + j);
+            (V (2.2f) * c3).store_aligned (k.d3Scale + j);
+            (z * V (5.0f) * c3).store_aligned (k.d2Scale + j);
+            (V (0.65f) * c * s).store_aligned (k.d4Scale + j);
+            (V (0.7f) * c * s * (V (1.0f) - e)).store_aligned (k.extraScale + j);
+        });
+    }
+
+    //==========================================================================
     template <bool approximate>
     static void tanhOnly (const float* in, float* out, size_t n) noexcept
     {
@@ -480,6 +562,7 @@ struct WideSections
                  &density, &densitySteps,
                  &sheen, &sheenSteps,
                  &attack, &attackSteps,
+                 &tapeTerms, &bodyTerms, &densityTerms, &sheenTerms, &attackTerms,
                  &tanhOnly<false>, &tanhOnly<true> };
     }
 };
