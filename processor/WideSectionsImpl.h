@@ -278,19 +278,42 @@ struct WideSections
 
     static void tapeSteps (const wide::TapeLanes& k, float* y, size_t n) noexcept
     {
-        eachRegister (y, n, [&] (size_t j, V v)
+        constexpr size_t count = tanhRegisters;
+        eachRegisters<count> (y, n, [&] (size_t j, V (&v)[count])
         {
-            const V drive = load (k.drive + j), makeupOverDrive = load (k.makeupOverDrive + j), dryReturn = load (k.dryReturn + j);
-            const auto approximate = load (k.approximate + j) > V (0.0f);
-            V processed;
-            if (xsimd::all (approximate))
-                processed = tapeStep<true> (v, drive, makeupOverDrive, dryReturn);
-            else if (xsimd::none (approximate))
-                processed = tapeStep<false> (v, drive, makeupOverDrive, dryReturn);
-            else
-                processed = xsimd::select (approximate, tapeStep<true> (v, drive, makeupOverDrive, dryReturn),
-                                           tapeStep<false> (v, drive, makeupOverDrive, dryReturn));
-            return whereRunning (k.amount, j, processed, v);
+            V drive[count], makeupOverDrive[count], dryReturn[count];
+            xsimd::batch_bool<float, Arch> approximate[count];
+            bool anyExact = false, anyApproximate = false;
+            for (size_t i = 0; i < count; ++i)
+            {
+                const size_t at = j + i * lanes;
+                drive[i] = load (k.drive + at), makeupOverDrive[i] = load (k.makeupOverDrive + at), dryReturn[i] = load (k.dryReturn + at);
+                approximate[i] = load (k.approximate + at) > V (0.0f);
+                anyExact = anyExact || ! xsimd::all (approximate[i]);
+                anyApproximate = anyApproximate || xsimd::any (approximate[i]);
+            }
+
+            V exact[count] = {};
+            if (anyExact)
+            {
+                V in[2 * count], saturated[2 * count];
+                for (size_t i = 0; i < count; ++i)
+                    in[i] = drive[i] * v[i], in[count + i] = v[i];
+                tanh<2 * count> (in, saturated);
+                for (size_t i = 0; i < count; ++i)
+                    exact[i] = saturated[i] * makeupOverDrive[i] + (v[i] - saturated[count + i]) * dryReturn[i];
+            }
+
+            for (size_t i = 0; i < count; ++i)
+            {
+                V processed = exact[i];
+                if (anyApproximate)
+                {
+                    const V cheap = tapeStep<true> (v[i], drive[i], makeupOverDrive[i], dryReturn[i]);
+                    processed = anyExact ? xsimd::select (approximate[i], cheap, exact[i]) : cheap;
+                }
+                v[i] = whereRunning (k.amount, j + i * lanes, processed, v[i]);
+            }
         });
     }
 
