@@ -119,11 +119,8 @@ const juce::String EmberFinish::getName() const
 
 std::unique_ptr<EmberFinish::Oversampler> EmberFinish::makeOversampler (size_t numChannels, int maxBlock)
 {
-    constexpr size_t twoStagesOfTwo = 2;
-    auto made = std::make_unique<Oversampler> (numChannels, twoStagesOfTwo, Oversampler::filterHalfBandPolyphaseIIR,
-                                               true /* maximum quality */, true /* integer latency */);
+    auto made = std::make_unique<Oversampler> (numChannels);
     made->initProcessing ((size_t) maxBlock);
-    made->reset();
     return made;
 }
 

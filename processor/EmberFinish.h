@@ -2,6 +2,7 @@
 
 #include "processor/DisplayFeed.h"
 #include "processor/LimiterStage.h"
+#include "processor/PolyphaseOversampler.h"
 #include "processor/SignalChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,7 +61,8 @@ public:
     int getMaxBlock() const noexcept { return maxBlock; }
 
 private:
-    using Oversampler = juce::dsp::Oversampling<float>;
+    // Computes exactly what the framework's two-stage polyphase IIR oversampler does, faster.
+    using Oversampler = PolyphaseOversampler;
 
     static BusesProperties stereoInAndOut();
     static juce::Identifier treeIdentifier (int variantIndex);

@@ -6,7 +6,7 @@
 
 // Four-times up- and down-sampling that computes what the framework's juce::dsp::Oversampling<float>
 // computes with two polyphase IIR half-band stages, maximum quality and integer latency (the
-// chain's oversampler, Part 2.1): the same half-band coefficients from the framework's own design,
+// chain's oversampler): the same half-band coefficients from the framework's own design,
 // the same allpass arithmetic per channel in the same order, the same flushing of tiny states after
 // each block and the same Thiran fractional delay that makes the latency whole (6 samples). It runs
 // both channels in one SSE register instead of one after the other, which is where its speed comes

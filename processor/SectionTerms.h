@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-// The parts of each section's formula that depend only on its smoothed amount (Part 2.2). The chain
+// The parts of each section's formula that depend only on its smoothed amount. The chain
 // computes them once per oversampled step, or once per block while no ramp runs, and shares them
 // between the channels. Plain C++ without the framework, so the wide kernels can read them too.
 

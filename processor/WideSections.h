@@ -7,8 +7,8 @@
 // The wide path of the sections: the stateless parts of each section (the saturations, the level
 // terms, the gains) over a run of oversampled steps of one channel, several steps per SIMD register.
 // The recursive parts (one-pole followers and biquads) run step by step beforehand in the chain and
-// leave their values in traces that these kernels read. Every kernel evaluates the formulas of
-// Part 2.2 with the same single-precision operations in the same order as the scalar functions of
+// leave their values in traces that these kernels read. Every kernel evaluates the section formulas
+// with the same single-precision operations in the same order as the scalar functions of
 // Sections.h, and its tanh follows the C library's tanhf step for step, so on this platform (glibc)
 // the wide path gives the scalar path's results bit for bit. One exception buys the Tape product its
 // speed: where Tape's output reaches the chain's output through no recursive section and no gain
