@@ -1,6 +1,7 @@
 #include "editor/HexleyEditor.h"
 
 #include "artwork/ArtworkGeometry.h"
+#include "artwork/ImageRescale.h"
 #include "editor/PanelFonts.h"
 #include "editor/PanelGeometry.h"
 #include "processor/SectionTable.h"
@@ -240,6 +241,11 @@ void HexleyEditor::resized()
 void HexleyEditor::placeKnobArea (Dial& dial, int index)
 {
     dial.knobArea = (mapFromDesign (panel::knobAreas[(size_t) index]) - dial.getPosition()).toFloat();
+
+    // The knob face is drawn 1.098 times the knob's width. Made once per size at twice that (for
+    // high-density screens), so no paint shrinks it by more than half, which would alias.
+    const int faceSize = std::min (images.knobImage.getWidth(), juce::roundToInt (2.0f * 1.098f * dial.knobArea.getWidth()));
+    dial.knobImage = rescaleHighQuality (images.knobImage, faceSize, faceSize);
 }
 
 void HexleyEditor::styleValueText (Dial& dial, float fontHeight)
@@ -284,6 +290,8 @@ void HexleyEditor::layOutFullPanel()
         placeKnobArea (dials[(size_t) index], index);
         if (index >= firstSectionDial)
             styleValueText (dials[(size_t) index], 0.037f * height);
+        else if (auto* textBox = dials[(size_t) index].textBox.getComponent())
+            textBox->setFont (panelFont (0.037f * height, false));   // so "-24.0 dB" fits the smallest panel
     }
 
     for (int section = 0; section < numSections; ++section)
