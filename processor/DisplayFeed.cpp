@@ -1,7 +1,8 @@
 #include "processor/DisplayFeed.h"
 
 #include "processor/Decibels.h"
-#include "processor/FiniteOrZero.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,16 @@ constexpr double historyRate = 10000.0;   // history samples per second, roughly
 constexpr float historyLimit = 2.0f;
 
 // The louder of the two channels (channel 0 on a tie, channel 1 when a NaN spoils the comparison),
-// made finite and held within the history's range.
+// made finite and held within the history's range. Without branches: which channel is louder
+// changes at random on real signals.
 float historySample (float a, float b) noexcept
 {
-    const float v = std::abs (a) >= std::abs (b) ? a : b;
-    return std::isfinite (v) ? std::clamp (v, -historyLimit, historyLimit) : 0.0f;
+    const __m128 signBit = _mm_set_ss (-0.0f);
+    const __m128 va = _mm_set_ss (a), vb = _mm_set_ss (b);
+    const __m128 aLouder = _mm_cmpge_ss (_mm_andnot_ps (signBit, va), _mm_andnot_ps (signBit, vb));
+    const __m128 v = _mm_or_ps (_mm_and_ps (aLouder, va), _mm_andnot_ps (aLouder, vb));
+    const __m128 finite = _mm_and_ps (v, _mm_cmpeq_ss (_mm_sub_ss (v, v), _mm_setzero_ps()));
+    return _mm_cvtss_f32 (_mm_min_ss (_mm_max_ss (finite, _mm_set_ss (-historyLimit)), _mm_set_ss (historyLimit)));
 }
 
 constexpr auto relaxed = std::memory_order_relaxed;
@@ -27,8 +33,7 @@ void DisplayFeed::prepare (double sampleRate)
     historyStep = std::max (1, (int) std::nearbyint (sampleRate / historyRate));
     historyPhase = 0;
 
-    for (auto& filters : analysisFilters)
-        filters.design (sampleRate);
+    bandMeter.design (sampleRate);
 }
 
 void DisplayFeed::displayAnalysis (const juce::dsp::AudioBlock<const float>& chunk,
@@ -78,30 +83,13 @@ void DisplayFeed::takeHistory (const juce::dsp::AudioBlock<const float>& chunk) 
 void DisplayFeed::measureBands (const juce::dsp::AudioBlock<const float>& chunk) noexcept
 {
     const size_t n = chunk.getNumSamples();
-    const size_t channels = std::min (chunk.getNumChannels(), analysisFilters.size());
-    float high = 0.0f, low = 0.0f, mid = 0.0f;
+    const bool stereo = chunk.getNumChannels() > 1;
+    const auto sums = bandMeter.measure (chunk.getChannelPointer (0), stereo ? chunk.getChannelPointer (1) : nullptr, n);
 
-    for (size_t ch = 0; ch < channels; ++ch)
-    {
-        auto& f = analysisFilters[ch];
-        const float* samples = chunk.getChannelPointer (ch);
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float s = finiteOrZero (samples[i]);
-            const float h = f.high2.processSample (f.high1.processSample (s));
-            const float l = f.low2.processSample (f.low1.processSample (s));
-            const float m = f.mid.processSample (s);
-            high += h * h;
-            low += l * l;
-            mid += m * m;
-        }
-    }
-
-    const float count = (float) (channels * n);
-    displayRecord.highBandLevel.store (std::sqrt (high / count), relaxed);
-    displayRecord.lowBandLevel.store (std::sqrt (low / count), relaxed);
-    displayRecord.midBandLevel.store (std::sqrt (mid / count), relaxed);
+    const float count = (float) ((stereo ? 2 : 1) * n);
+    displayRecord.highBandLevel.store (std::sqrt (sums.high / count), relaxed);
+    displayRecord.lowBandLevel.store (std::sqrt (sums.low / count), relaxed);
+    displayRecord.midBandLevel.store (std::sqrt (sums.mid / count), relaxed);
 }
 
 // Full scale reached at the input gain's raw setting; the magnitude is taken as found, so an

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/AnalysisFilters.h"
+#include "processor/BandMeter.h"
 #include "processor/DisplayRecord.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -39,7 +39,7 @@ private:
     void readTransport (juce::AudioPlayHead* playHead) noexcept;
 
     DisplayRecord displayRecord;
-    std::array<AnalysisFilters, 2> analysisFilters;
+    BandMeter bandMeter;
     int historyStep = 1;
     int historyPhase = 0;
     std::uint32_t historyWrites = 0;
