@@ -141,7 +141,7 @@ void HexleyEditor::setUpDial (juce::AudioProcessorValueTreeState& tree, int inde
     {
         dial.textFromValueFunction = percentText;
         dial.valueFromTextFunction = [] (const juce::String& text) { return text.getDoubleValue() / 100.0; };
-        setUpSectionDialDisplay (tree, index);
+        setUpSectionDialDisplay (index);
     }
     else
     {
@@ -150,7 +150,7 @@ void HexleyEditor::setUpDial (juce::AudioProcessorValueTreeState& tree, int inde
     dial.updateText();
 }
 
-void HexleyEditor::setUpSectionDialDisplay (juce::AudioProcessorValueTreeState&, int index)
+void HexleyEditor::setUpSectionDialDisplay (int index)
 {
     auto& dial = dials[(size_t) index];
     const int section = index - firstSectionDial;

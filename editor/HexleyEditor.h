@@ -170,7 +170,7 @@ private:
     void buildSingleSectionPanel (juce::AudioProcessorValueTreeState&, int section);
     void buildFullPanel (juce::AudioProcessorValueTreeState&);
     void setUpDial (juce::AudioProcessorValueTreeState&, int index);
-    void setUpSectionDialDisplay (juce::AudioProcessorValueTreeState&, int index);
+    void setUpSectionDialDisplay (int index);
     void setUpFader (juce::AudioProcessorValueTreeState&, int index);
     void setUpLimiterSwitch (juce::AudioProcessorValueTreeState&);
 

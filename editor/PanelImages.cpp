@@ -23,11 +23,14 @@ void PanelImages::loadSharedPictures()
     knobImage = loadArtwork ("HexleyKnob_png");
 }
 
-void PanelImages::prepareLampCells()
+void PanelImages::prepareLampCells (const juce::Image& ledSheet)
 {
-    const auto ledSheet = loadArtwork ("HexleyLed_png");
     lampOffImage = ledCell (ledSheet, 0, 0);
     lampOnImage = ledCell (ledSheet, 1, 0);
+}
+
+void PanelImages::prepareMeterCells (const juce::Image& ledSheet)
+{
     segmentOffCell = ledCell (ledSheet, 0, 1);
     segmentOnCell = ledCell (ledSheet, 1, 1);
 }
@@ -51,8 +54,7 @@ void PanelImages::prepareSingleSection (int section)
     {
         for (size_t i = 0; i < reelImages.size(); ++i)
             reelImages[i] = cutSprite (spriteSheet, reelRects[i]);
-        prepareLampCells();
-        segmentOffCell = segmentOnCell = {};
+        prepareLampCells (loadArtwork ("HexleyLed_png"));
     }
     else if (section == sheenSection)
     {
@@ -68,7 +70,9 @@ void PanelImages::prepareFullPanel()
     const auto cardFace = loadArtwork ("HexleyPokerCard_png");
     cardFrontImage = prepareCardFront (cardFace);
     cardBackImage = drawCardBack();
-    prepareLampCells();
+    const auto ledSheet = loadArtwork ("HexleyLed_png");
+    prepareLampCells (ledSheet);
+    prepareMeterCells (ledSheet);
     redLampImage = recolourRed (lampOnImage);
     redSegmentCell = recolourRed (segmentOnCell);
 

@@ -37,6 +37,7 @@ struct PanelImages
 
 private:
     void loadSharedPictures();
-    void prepareLampCells();
+    void prepareLampCells (const juce::Image& ledSheet);
+    void prepareMeterCells (const juce::Image& ledSheet);
     void prepareSheenImages();
 };
