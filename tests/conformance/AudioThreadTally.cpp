@@ -20,13 +20,14 @@ public:
     void TearDown() override
     {
         const auto& tally = AudioThreadTally::suite();
-        const auto calls = tally.calls.load(), changes = tally.parameterChanges.load(), locks = tally.locks.load();
-        std::cout << "[ audio thread ] " << calls << " process calls, " << tally.samples << " samples, " << changes
-                  << " parameter changes; " << tally.allocations << " allocations, " << locks << " mutex locks"
-                  << " (the framework's: " << calls << " callback locks and " << locks - calls
-                  << " listener locks for the parameter changes)" << std::endl;
+        const auto blocks = tally.blocks.load(), changes = tally.parameterChanges.load(), locks = tally.locks.load();
+        std::cout << "[ audio thread ] " << tally.calls << " process calls (" << blocks << " blocks handed on), "
+                  << tally.samples << " samples, " << changes << " parameter changes; " << tally.allocations
+                  << " allocations, " << locks << " mutex locks (the framework's: " << blocks
+                  << " callback locks and " << locks - blocks << " listener locks for the parameter changes)"
+                  << std::endl;
         EXPECT_EQ (tally.allocations.load(), 0u);
-        EXPECT_TRUE (AudioThreadTally::frameworkLocksAllowed (calls, changes, locks));
+        EXPECT_TRUE (AudioThreadTally::frameworkLocksAllowed (blocks, changes, locks));
     }
 };
 

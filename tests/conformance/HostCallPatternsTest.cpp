@@ -39,7 +39,7 @@ std::vector<CallPattern> callPatterns()
 }
 
 // What hosts hand over, in this order: nothing, single samples, odd sizes, powers of two and
-// their neighbours, up to the largest block the host prepared for.
+// their neighbours, up to the largest block a host hands over.
 const int hostBlockSizes[] = { 0, 1, 2, 3, 7, 31, 32, 33, 64, 127, 255, 256, 511, 512, 513,
                                1000, 1024, 2047, 4096, 8191, 8192 };
 constexpr int largestBlock = 8192;
@@ -68,8 +68,9 @@ class HostCallPatterns : public testing::TestWithParam<CallPattern>
 };
 
 // Processes at the row's rate in host-sized blocks, re-prepares mid-stream at another rate and an
-// odd maximum block, releases and processes (untouched audio), prepares again: every output
-// finite and bounded, and with the full chain's limiter working, never above its 0 dB ceiling.
+// odd maximum block (which the host then exceeds, as some do), releases and processes (untouched
+// audio), prepares again: every output finite and bounded, and with the full chain's limiter
+// working, never above its 0 dB ceiling.
 TEST_P (HostCallPatterns, EveryRateBlockSizeAndLifecycleStep)
 {
     const auto& row = GetParam();
@@ -88,7 +89,7 @@ TEST_P (HostCallPatterns, EveryRateBlockSizeAndLifecycleStep)
 
     runOnAudioThread ([&] { processInHostBlocks (session, input, output, 0, firstPart, largestBlock, random); });
     session.prepare (otherRate, oddMaximum, row.channels);
-    runOnAudioThread ([&] { processInHostBlocks (session, input, output, firstPart, secondPart, oddMaximum, random); });
+    runOnAudioThread ([&] { processInHostBlocks (session, input, output, firstPart, secondPart, largestBlock, random); });
     session.release();
     runOnAudioThread ([&] { session.process (input, output, firstPart + secondPart, released); });
     session.prepare (row.rate, largestBlock, row.channels);
@@ -107,7 +108,7 @@ TEST_P (HostCallPatterns, EveryRateBlockSizeAndLifecycleStep)
             ASSERT_EQ (output.getSample (ch, i), input.getSample (ch, i)) << "released, the audio passes untouched";
 
     EXPECT_EQ (session.counts().allocations, 0u);
-    EXPECT_EQ (session.counts().locks, session.counts().calls) << "the wrapper's callback lock, once per call";
+    EXPECT_EQ (session.counts().locks, session.counts().blocks) << "the wrapper's callback lock, once per block";
 }
 
 struct LimiterRate
@@ -158,11 +159,9 @@ INSTANTIATE_TEST_SUITE_P (Rates, FullChainLimiter, testing::ValuesIn (limiterRat
                           [] (const auto& info) { return std::to_string ((int) info.param.rate) + "Hz"; });
 
 // A host that hands over more samples than the maximum it set up breaks the VST3 contract, but
-// some do. The processor cuts such blocks into prepared-size chunks; the framework's VST3 wrapper
-// copies the host's block into scratch buffers sized for the promised maximum first and writes
-// past their end (a crash). Disabled until the wrapper copes; run it with
-// --gtest_also_run_disabled_tests to reproduce.
-TEST (HostBlocks, DISABLED_LargerThanThePreparedMaximumArePassedOnInChunks)
+// some do. The framework's VST3 wrapper copied such a block into scratch buffers sized for the
+// promised maximum, past their end; ours hands it on in chunks of the prepared size.
+TEST (HostBlocks, LargerThanThePreparedMaximumArePassedOnInChunks)
 {
     constexpr int prepared = 512, handed = 8192;
     Vst3Session session (tapeProduct.target, 48000.0, prepared);

@@ -100,7 +100,7 @@ TEST_P (ParameterFuzz, RandomValuesFromTheAudioAndMessageThreads)
               << counts.allocations << " allocations, " << counts.locks << " locks; peak "
               << TestSignals::peakOf (output, 0, length) << std::endl;
     EXPECT_EQ (counts.allocations, 0u);
-    EXPECT_TRUE (AudioThreadTally::frameworkLocksAllowed (counts.calls, counts.parameterChanges, counts.locks));
+    EXPECT_TRUE (AudioThreadTally::frameworkLocksAllowed (counts.blocks, counts.parameterChanges, counts.locks));
 }
 
 INSTANTIATE_TEST_SUITE_P (Family, ParameterFuzz, testing::ValuesIn (fuzzRows()), [] (const auto& info) {

@@ -57,19 +57,21 @@ juce::MemoryBlock damaged (const juce::MemoryBlock& original, std::mt19937& rand
     return block;
 }
 
-// The wrapper trusts the trailer's size field: one larger than the block makes it read far
-// outside the block (see DISABLED_WrapperTrailerWithABadSizeIsRefused).
-bool crashesTheWrapper (const juce::MemoryBlock& block)
+// A trailer whose size field claims more than the block holds: the wrapper refuses the block.
+bool hasABadTrailer (const juce::MemoryBlock& block)
 {
     const auto trailer = trailerOf (block);
     return trailer.present && ! trailer.consistent;
 }
 
-// Whether a block restores at all: the plug-in's part holds UTF-8 text (the framework's XML
-// reader can loop for ever on anything else), which the framework's binary XML reader takes,
-// and its root element names this product.
+// Whether a block restores at all: its trailer (if any) fits, the plug-in's part holds UTF-8 text
+// (the framework's XML reader can loop for ever on anything else), which the framework's binary
+// XML reader takes, and its root element names this product.
 bool restores (const juce::MemoryBlock& block, const ConformanceProduct& product)
 {
+    if (hasABadTrailer (block))
+        return false;
+
     const auto* bytes = static_cast<const char*> (block.getData());
     const int size = (int) trailerOf (block).pluginPartSize;
     if (size > 8)
@@ -148,19 +150,14 @@ TEST_P (SavedState, MutatedBlocksNeverCrashAndChangeNothingUnlessValid)
         }
     }
 
-    int restored = 0, keptFromTheWrapper = 0;
+    int restored = 0, badTrailers = 0;
     session.refreshHostView();
     auto values = session.parameterValues();
     for (int n = 0; n < mutatedBlocks; ++n)
     {
         std::mt19937 random (stateSeed + (std::uint32_t) n);
         const auto block = damaged (originals[random() % originals.size()], random);
-        if (crashesTheWrapper (block))
-        {
-            ++keptFromTheWrapper;
-            continue;
-        }
-
+        badTrailers += hasABadTrailer (block) ? 1 : 0;
         session.restoreComponentState (block.getData(), block.getSize());
         const auto now = session.parameterValues();
 
@@ -182,8 +179,8 @@ TEST_P (SavedState, MutatedBlocksNeverCrashAndChangeNothingUnlessValid)
         values = now;
     }
     std::cout << "[ state ] " << product.label << ": " << mutatedBlocks << " mutated blocks, " << restored
-              << " restored (valid), " << mutatedBlocks - restored - keptFromTheWrapper << " ignored, "
-              << keptFromTheWrapper << " not handed over (a bad wrapper trailer size)" << std::endl;
+              << " restored (valid), " << mutatedBlocks - restored << " ignored (" << badTrailers
+              << " of them for a bad wrapper trailer size)" << std::endl;
 }
 
 // A block saved by any other product of the family changes nothing.
@@ -250,10 +247,9 @@ TEST (SavedStateRepairs, TextThatIsNotUtf8IsIgnored)
 }
 
 // A saved block whose wrapper trailer claims more private data than the block holds. The
-// framework's VST3 wrapper subtracts that size from the block's without a check and reads the
-// private data from before the block's start (a crash). Disabled until the wrapper refuses such
-// a block; run it with --gtest_also_run_disabled_tests to reproduce.
-TEST (WrapperTrailer, DISABLED_WrapperTrailerWithABadSizeIsRefused)
+// framework's VST3 wrapper subtracted that size from the block's without a check and read the
+// private data from before the block's start; ours refuses the block.
+TEST (WrapperTrailer, WrapperTrailerWithABadSizeIsRefused)
 {
     Vst3Session session (tapeProduct.target, 48000.0, 512);
     auto block = session.componentState();
@@ -261,7 +257,7 @@ TEST (WrapperTrailer, DISABLED_WrapperTrailerWithABadSizeIsRefused)
     const auto values = session.parameterValues();
 
     static_cast<char*> (block.getData())[block.getSize() - 16] ^= 0x40;   // the size's top byte
-    ASSERT_TRUE (crashesTheWrapper (block));
+    ASSERT_TRUE (hasABadTrailer (block));
     session.restoreComponentState (block.getData(), block.getSize());
 
     EXPECT_EQ (session.parameterValues(), values);

@@ -77,6 +77,7 @@ void Vst3Session::prepare (double sampleRate, int maxBlock, int channels)
     }
     rate = sampleRate;
     numChannels = channels;
+    preparedMaxBlock = maxBlock;
     plugin->prepareToPlay (sampleRate, maxBlock);
 }
 
@@ -178,10 +179,13 @@ void Vst3Session::process (const juce::AudioBuffer<float>& input, juce::AudioBuf
     }
 
     const auto parameterChanges = changes != nullptr ? (std::uint64_t) changes->getParameterCount() : 0u;
+    const auto blocks = numSamples > preparedMaxBlock
+                            ? (std::uint64_t) ((numSamples + preparedMaxBlock - 1) / preparedMaxBlock) : 1u;
     audioThreadCounts.calls += 1;
+    audioThreadCounts.blocks += blocks;
     audioThreadCounts.samples += (std::uint64_t) numSamples;
     audioThreadCounts.parameterChanges += parameterChanges;
     audioThreadCounts.allocations += allocations;
     audioThreadCounts.locks += locks;
-    AudioThreadTally::suite().record ((std::uint64_t) numSamples, parameterChanges, allocations, locks);
+    AudioThreadTally::suite().record ((std::uint64_t) numSamples, blocks, parameterChanges, allocations, locks);
 }

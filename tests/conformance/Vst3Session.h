@@ -30,7 +30,9 @@ public:
 
     struct AudioThreadCounts
     {
-        std::uint64_t calls = 0, samples = 0, parameterChanges = 0, allocations = 0, locks = 0;
+        // blocks: what the wrapper hands the processor; it cuts a block larger than the prepared
+        // maximum into chunks of that size.
+        std::uint64_t calls = 0, blocks = 0, samples = 0, parameterChanges = 0, allocations = 0, locks = 0;
     };
 
     // Loads the product built by this build target (TovrelTape and so on) and prepares it.
@@ -73,5 +75,6 @@ private:
     std::vector<Parameter> processorParameters;
     double rate = 0.0;
     int numChannels = 0;
+    int preparedMaxBlock = 0;
     AudioThreadCounts audioThreadCounts;
 };
