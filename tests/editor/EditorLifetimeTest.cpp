@@ -111,3 +111,31 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
         std::cout << "heap growth over 200 panels: " << ((long long) heapAfter - (long long) heapBefore) / 1024 << " KiB\n";
     }
 }
+
+// The panel's tick reads what the audio thread publishes (the display record and the limiter's
+// reduction) while the host automates from the message thread. The short form of the churn above,
+// meant for ThreadSanitizer builds, where an unsynchronised access fails the run; here it checks
+// that the measurements reach the animation.
+TEST (EditorLifetime, TickingWhileAudioRunsAndTheHostAutomates)
+{
+    for (int variant : { tapeVariant, fullVariant })
+    {
+        SCOPED_TRACE (variant);
+        PanelUnderTest panel (variant);
+        panel.parameter (variant < 0 ? "limiter_enabled" : "tape_enabled").setValueNotifyingHost (1.0f);
+        AudioThread audio (panel.processor);
+        auto& amount = panel.parameter (variant < 0 ? "punch" : "heat");
+
+        for (int frame = 0; frame < 600; ++frame)
+        {
+            panel.tickFrames (1);
+            amount.setValueNotifyingHost ((float) (frame % 10) / 10.0f);
+            if (frame % 60 == 59)
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));   // let audio catch up
+        }
+
+        EXPECT_TRUE (panel.record().displayActive.load());
+        EXPECT_GT (audio.blocks.load(), 0);
+        EXPECT_GT (panel.editor->getAnimation().levelGlow, 0.0f) << "the level reached the panel";
+    }
+}
