@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <malloc.h>
 #include <thread>
 
@@ -112,6 +114,18 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
     }
 }
 
+namespace
+{
+// The test's clock runs faster than the audio thread; each tick waits (a while at most) for fresh
+// data, as a real 60 Hz tick finds it.
+void waitForAMeasurement (const DisplayRecord& record)
+{
+    const auto seen = record.updateCount.load();
+    for (int i = 0; i < 1000 && record.updateCount.load() == seen; ++i)
+        std::this_thread::sleep_for (std::chrono::microseconds (50));
+}
+} // namespace
+
 // The panel's tick reads what the audio thread publishes (the display record and the limiter's
 // reduction) while the host automates from the message thread. The short form of the churn above,
 // meant for ThreadSanitizer builds, where an unsynchronised access fails the run; here it checks
@@ -126,16 +140,17 @@ TEST (EditorLifetime, TickingWhileAudioRunsAndTheHostAutomates)
         AudioThread audio (panel.processor);
         auto& amount = panel.parameter (variant < 0 ? "punch" : "heat");
 
+        float loudestGlow = 0.0f;
         for (int frame = 0; frame < 600; ++frame)
         {
+            waitForAMeasurement (panel.record());
             panel.tickFrames (1);
+            loudestGlow = std::max (loudestGlow, panel.editor->getAnimation().levelGlow);
             amount.setValueNotifyingHost ((float) (frame % 10) / 10.0f);
-            if (frame % 60 == 59)
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));   // let audio catch up
         }
 
         EXPECT_TRUE (panel.record().displayActive.load());
         EXPECT_GT (audio.blocks.load(), 0);
-        EXPECT_GT (panel.editor->getAnimation().levelGlow, 0.0f) << "the level reached the panel";
+        EXPECT_GT (loudestGlow, 0.0f) << "the level reached the panel";
     }
 }
