@@ -36,13 +36,30 @@ bool holdsValidText (const void* data, int sizeInBytes)
         || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
 }
 
-// A saved value that reads as no number ("nan") would reach its parameter as NaN: the host would
-// show garbage and the full chain's gains would turn to silence. It counts as missing instead, so
-// the parameter takes its default.
+// Whether a saved value's text reads as no number: "nan", or an exponent with more digits than any
+// double's. The framework's parser gathers an exponent in an int, which a long one overflows
+// (undefined behaviour), so this is decided before it parses anything.
+bool readsAsNoNumber (const juce::String& text)
+{
+    if (const int e = text.indexOfAnyOf ("eE"); e >= 0)
+    {
+        const auto exponent = text.substring (e + 1).trimCharactersAtStart ("+-").trimCharactersAtStart ("0");
+        int digits = 0;
+        while (digits < exponent.length() && juce::CharacterFunctions::isDigit (exponent[digits]))
+            ++digits;
+        if (digits > 3)
+            return true;
+    }
+    return std::isnan (text.getDoubleValue());
+}
+
+// A saved value that reads as no number would reach its parameter as NaN or garbage: the host
+// would show it and the full chain's gains would turn to silence. It counts as missing instead,
+// so the parameter takes its default.
 void dropValuesThatAreNoNumber (juce::XmlElement& state)
 {
     for (auto* param : state.getChildIterator())
-        if (param->hasAttribute ("value") && std::isnan (param->getDoubleAttribute ("value")))
+        if (param->hasAttribute ("value") && readsAsNoNumber (param->getStringAttribute ("value")))
             param->removeAttribute ("value");
 }
 } // namespace

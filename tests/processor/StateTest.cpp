@@ -138,6 +138,10 @@ TEST_F (TapeState, RestoreRules)
         { "value above range is clamped", R"(<PARAM id="heat" value="7"/>)", 1.0f, 1.0f },
         { "value below range is clamped", R"(<PARAM id="heat" value="-3"/>)", 0.0f, 1.0f },
         { "value snaps to the step", R"(<PARAM id="heat" value="0.12345"/>)", 0.123f, 1.0f },
+        { "value that is no number takes the default", R"(<PARAM id="heat" value="nan"/>)", 0.0f, 1.0f },
+        { "exponent longer than any double's takes the default", R"(<PARAM id="heat" value="1e2000233650"/>)", 0.0f, 1.0f },
+        { "exponent beyond the range is clamped", R"(<PARAM id="heat" value="5e300"/>)", 1.0f, 1.0f },
+        { "exponent's leading zeros do not count", R"(<PARAM id="heat" value="3e-0001"/>)", 0.3f, 1.0f },
     };
 
     for (const auto& row : rows)
