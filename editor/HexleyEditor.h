@@ -199,6 +199,7 @@ private:
     // Painting
     void paintSingleSectionPanel (juce::Graphics&);
     void paintFullPanel (juce::Graphics&);
+    void paintBackdrop (juce::Graphics&);
     void paintBadgeAndInputLed (juce::Graphics&);
     void paintLimiterArea (juce::Graphics&);
     void paintSectionLayers (juce::Graphics&);

@@ -9,6 +9,8 @@
 #include "artwork/SheenImages.h"
 #include "artwork/SpriteCuts.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int tapeSection = 1;
@@ -88,7 +90,17 @@ void PanelImages::prepareFullPanel()
 void PanelImages::rescaleForFullPanel (int width, int height, int segmentWidth, int segmentHeight)
 {
     scaledBackdrop = rescaleHighQuality (backdrop, width, height);
+    displayBackdrop = {};
     segmentOffImage = rescaleHighQuality (segmentOffCell, segmentWidth, segmentHeight);
     segmentOnImage = rescaleHighQuality (segmentOnCell, segmentWidth, segmentHeight);
     redSegmentImage = rescaleHighQuality (redSegmentCell, segmentWidth, segmentHeight);
+}
+
+const juce::Image& PanelImages::backdropForDisplay (int width, int height, float displayScale)
+{
+    const int pixelWidth = std::min (juce::roundToInt ((float) width * displayScale), backdrop.getWidth());
+    const int pixelHeight = std::min (juce::roundToInt ((float) height * displayScale), backdrop.getHeight());
+    if (displayBackdrop.getWidth() != pixelWidth || displayBackdrop.getHeight() != pixelHeight)
+        displayBackdrop = rescaleHighQuality (backdrop, pixelWidth, pixelHeight);
+    return displayBackdrop;
 }

@@ -181,15 +181,31 @@ void HexleyEditor::paintSingleSectionPanel (juce::Graphics& g)
 }
 
 //==============================================================================
+// On a high-density screen the editor-sized backdrop would be enlarged and look soft; there the
+// backdrop comes from one made at the screen's pixels, on the first paint at that scale (the one
+// image a paint may make: the scale is known only to the paint).
+void HexleyEditor::paintBackdrop (juce::Graphics& g)
+{
+    if (! images.scaledBackdrop.isValid())
+        return;
+
+    g.setOpacity (1.0f);
+    const float displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (displayScale <= 1.0f)
+    {
+        g.drawImageAt (images.scaledBackdrop, 0, 0);
+        return;
+    }
+
+    const auto& sharp = images.backdropForDisplay (getWidth(), getHeight(), displayScale);
+    g.drawImageTransformed (sharp, juce::AffineTransform::scale ((float) getWidth() / (float) sharp.getWidth(),
+                                                                 (float) getHeight() / (float) sharp.getHeight()));
+}
+
 void HexleyEditor::paintFullPanel (juce::Graphics& g)
 {
     g.fillAll (colours::fullPanelGround);
-    if (images.scaledBackdrop.isValid())
-    {
-        g.setOpacity (1.0f);
-        g.drawImageAt (images.scaledBackdrop, 0, 0);
-    }
-
+    paintBackdrop (g);
     paintBadgeAndInputLed (g);
     if (g.clipRegionIntersects (mapFromDesign (panel::cardClipArea)))
         paintCard (g);

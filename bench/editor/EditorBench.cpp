@@ -110,6 +110,7 @@ BENCHMARK_CAPTURE (fullPaint, tape_330x440, tapeVariant, 330, 440, 1.0f)->Unit (
 BENCHMARK_CAPTURE (fullPaint, tape_330x440_scale2, tapeVariant, 330, 440, 2.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, tape_660x880, tapeVariant, 660, 880, 1.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, full_1200x400, fullVariant, 1200, 400, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (fullPaint, full_1200x400_scale2, fullVariant, 1200, 400, 2.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, full_1920x640, fullVariant, 1920, 640, 1.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (animatedSecond, tape_330x440, tapeVariant, 330, 440)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (animatedSecond, full_1200x400, fullVariant, 1200, 400)->Unit (benchmark::kMillisecond);

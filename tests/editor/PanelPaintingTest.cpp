@@ -347,3 +347,41 @@ TEST (FullPanelPaint, BadgeLedRestsDimAndTheInputLedStaysLit)
             EXPECT_NEAR (red.opacity, row.overFlash, 0.005f);
     }
 }
+
+namespace
+{
+// Mean difference between horizontally neighbouring pixels: how much fine grain an area shows.
+float grainOf (const juce::Image& image, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    double sum = 0.0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x + 1 < area.getRight(); ++x)
+        {
+            const auto a = pixels.getPixelColour (x, y), b = pixels.getPixelColour (x + 1, y);
+            sum += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                 + std::abs (a.getBlue() - b.getBlue());
+        }
+    return (float) (sum / ((area.getWidth() - 1) * area.getHeight()));
+}
+}
+
+// On a screen of display scale 2 the backdrop is drawn from one made at the screen's pixels (as
+// far as the picture's own size allows), not enlarged from the editor-sized one, which would
+// blur the panel's grain.
+TEST (FullPanelPaint, HighDensityScreensGetTheBackdropAtTheirPixels)
+{
+    FullPanel full;
+    full.switchLimiter (true);   // no veil over the area measured
+    const auto paint = recordPaint (full.editor(), 2.0f);
+    EXPECT_EQ (full.images().displayBackdrop.getBounds(), juce::Rectangle<int> (0, 0, 2172, 724));
+
+    juce::Image enlarged (juce::Image::ARGB, 2400, 800, true);
+    {
+        juce::Graphics g (enlarged);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        g.drawImageAt (full.images().scaledBackdrop, 0, 0);
+    }
+    const juce::Rectangle<int> limiterPanel (2 * 985, 2 * 130, 2 * 20, 2 * 20);   // limiter area, between title and labels
+    EXPECT_GT (grainOf (paint.image, limiterPanel), 1.3f * grainOf (enlarged, limiterPanel));
+}
