@@ -1,6 +1,7 @@
 #include "processor/BandMeter.h"
 
 #include "processor/AnalysisFilters.h"
+#include "processor/FiniteOrZero.h"
 
 #include <emmintrin.h>
 
@@ -70,12 +71,6 @@ struct RunningHistory
 
     static __m128 load (const BandMeter::Lanes& lanes) noexcept { return _mm_load_ps (lanes.value); }
 };
-
-// Infinite and NaN samples become 0: x - x is 0 only for a finite x.
-__m128 finiteOrZero (__m128 x) noexcept
-{
-    return _mm_and_ps (x, _mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()));
-}
 
 __m128 square (__m128 x) noexcept { return _mm_mul_ps (x, x); }
 

@@ -1,6 +1,7 @@
 #include "processor/DisplayFeed.h"
 
 #include "processor/Decibels.h"
+#include "processor/FiniteOrZero.h"
 
 #include <emmintrin.h>
 
@@ -21,8 +22,7 @@ float historySample (float a, float b) noexcept
     const __m128 va = _mm_set_ss (a), vb = _mm_set_ss (b);
     const __m128 aLouder = _mm_cmpge_ss (_mm_andnot_ps (signBit, va), _mm_andnot_ps (signBit, vb));
     const __m128 v = _mm_or_ps (_mm_and_ps (aLouder, va), _mm_andnot_ps (aLouder, vb));
-    const __m128 finite = _mm_and_ps (v, _mm_cmpeq_ss (_mm_sub_ss (v, v), _mm_setzero_ps()));
-    return _mm_cvtss_f32 (_mm_min_ss (_mm_max_ss (finite, _mm_set_ss (-historyLimit)), _mm_set_ss (historyLimit)));
+    return _mm_cvtss_f32 (_mm_min_ss (_mm_max_ss (finiteOrZero (v), _mm_set_ss (-historyLimit)), _mm_set_ss (historyLimit)));
 }
 
 constexpr auto relaxed = std::memory_order_relaxed;

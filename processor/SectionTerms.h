@@ -40,6 +40,7 @@ struct DensityTerms
     float compensation;  // 10^(0.05 (-6.2 over))
 
     static DensityTerms forAmount (float d) noexcept;
+    static float compensationFor (float d) noexcept;
 };
 
 // Sheen: a saturated copy of the content above 5.2 kHz and a band around 3.3 kHz, with the dry

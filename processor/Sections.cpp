@@ -23,9 +23,15 @@ DensityTerms DensityTerms::forAmount (float d) noexcept
     k.levelGain = s * (1.33f + 0.43f * n * (1.0f - 0.8f * q)) * (1.0f - 0.44f * over);
     k.toneGain = s * (0.12f + 0.58f * n);
     k.lift = 0.44f * s * n;
-    // At or below 0.4 the power is 10^0, exactly 1.
-    k.compensation = over > 0.0f ? std::pow (10.0f, 0.05f * (-6.2f * over)) : 1.0f;
+    k.compensation = compensationFor (d);
     return k;
+}
+
+float DensityTerms::compensationFor (float d) noexcept
+{
+    // At or below 0.4 the power is 10^0, exactly 1.
+    const float over = std::max (d - 0.4f, 0.0f);
+    return over > 0.0f ? std::pow (10.0f, 0.05f * (-6.2f * over)) : 1.0f;
 }
 
 SheenTerms SheenTerms::forAmount (float a) noexcept

@@ -14,6 +14,20 @@ constexpr double rampSeconds = 0.025;
 
 constexpr int bodySlot = 1, densitySlot = 2, tapeSlot = 3, sheenSlot = 4, attackSlot = 5;
 
+// The output gain's level in dB: Attack carries its loudness compensation there, whether or not
+// it runs.
+float outputLevel (float output, float attack) noexcept
+{
+    return output - 2.7f * attack + 1.55f * clamp01 ((attack - 0.4f) / 0.35f);
+}
+
+// Tape's error with the approximate tanh (within 1e-6) stays as it is only while nothing with a
+// memory follows it (Sheen's filters, Attack's envelopes) and no gain above 1 scales it up.
+bool tapeMayApproximate (float sheen, float attack, float outputGain) noexcept
+{
+    return ! (sheen > 0.0f) && ! (attack > 0.0f) && outputGain <= 1.0f;
+}
+
 // decibelsToGain, without the power where the level is 0 dB: there it is exactly 1 either way.
 float gainOf (float decibels) noexcept
 {
@@ -190,11 +204,8 @@ void SignalChain::updateStepTerms() noexcept
     if (runs (attackSlot))
         terms.attack = AttackTerms::forAmount (terms.amounts[attackSlot]);
 
-    // Attack carries its loudness compensation on the output gain, whether or not it runs.
-    const float attack = terms.amounts[attackSlot];
-    const float attackE = clamp01 ((attack - 0.4f) / 0.35f);
     terms.inputGain = gainOf (terms.amounts[inputSlot]);
-    terms.outputGain = gainOf (terms.amounts[outputSlot] - 2.7f * attack + 1.55f * attackE);
+    terms.outputGain = gainOf (outputLevel (terms.amounts[outputSlot], terms.amounts[attackSlot]));
 
     termsStale = false;
 }
@@ -289,11 +300,9 @@ void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noex
     }
 }
 
-// Tape's error with the approximate tanh (within 1e-6) stays as it is only while nothing with a
-// memory follows it (Sheen's filters, Attack's envelopes) and no gain above 1 scales it up.
 bool SignalChain::tapeMayApproximate() const noexcept
 {
-    return ! runs (sheenSlot) && ! runs (attackSlot) && terms.outputGain <= 1.0f;
+    return ::tapeMayApproximate (terms.amounts[sheenSlot], terms.amounts[attackSlot], terms.outputGain);
 }
 
 // The amounts and terms of the tile's steps: once for the tile while no ramp runs, else step by
@@ -327,9 +336,8 @@ void SignalChain::prepareTile (size_t steps) noexcept
             lastInput = input, lastInputGain = gainOf (input);
         tile.inputGain[j] = lastInputGain;
 
-        // Attack carries its loudness compensation on the output gain, whether or not it runs.
         const float attack = value (attackSlot);
-        const float level = value (outputSlot) - 2.7f * attack + 1.55f * clamp01 ((attack - 0.4f) / 0.35f);
+        const float level = outputLevel (value (outputSlot), attack);
         if (level != lastLevel || j == 0)
             lastLevel = level, lastOutputGain = gainOf (level);
         tile.outputGain[j] = lastOutputGain;
@@ -352,13 +360,13 @@ void SignalChain::prepareTile (size_t steps) noexcept
     if (tile.runs[densitySlot])
     {
         kernels->densityTerms (tile.density, steps);
-        float lastOver = 0.0f, lastCompensation = 1.0f;
+        // The power only where the amount moved.
+        float lastAmount = 0.0f, lastCompensation = 1.0f;
         for (size_t j = 0; j < steps; ++j)
         {
-            // As DensityTerms::forAmount: 10^(0.05 (-6.2 over)), exactly 1 at or below 0.4.
-            const float over = std::max (tile.density.amount[j] - 0.4f, 0.0f);
-            if (over != lastOver)
-                lastOver = over, lastCompensation = over > 0.0f ? std::pow (10.0f, 0.05f * (-6.2f * over)) : 1.0f;
+            const float amount = tile.density.amount[j];
+            if (amount != lastAmount || j == 0)
+                lastAmount = amount, lastCompensation = DensityTerms::compensationFor (amount);
             tile.density.compensation[j] = lastCompensation;
         }
     }
@@ -366,8 +374,8 @@ void SignalChain::prepareTile (size_t steps) noexcept
     {
         kernels->tapeTerms (tile.tape, steps);
         for (size_t j = 0; j < steps; ++j)
-            tile.tape.approximate[j] = ! (tile.sheen.amount[j] > 0.0f) && ! (tile.attack.amount[j] > 0.0f)
-                                       && tile.outputGain[j] <= 1.0f ? 1.0f : 0.0f;
+            tile.tape.approximate[j] = ::tapeMayApproximate (tile.sheen.amount[j], tile.attack.amount[j], tile.outputGain[j])
+                                           ? 1.0f : 0.0f;
     }
     if (tile.runs[sheenSlot])
         kernels->sheenTerms (tile.sheen, steps);
