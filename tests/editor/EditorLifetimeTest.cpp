@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "tests/support/NoiseAudioThread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,42 +39,6 @@ TEST (EditorLifetime, EveryProductOpensItsOwnPanel)
 
 namespace
 {
-// Runs the processor's audio callback on its own thread, as a host does while the user opens and
-// closes the panel.
-struct AudioThread
-{
-    explicit AudioThread (EmberFinish& processorToRun) : processor (processorToRun)
-    {
-        processor.prepareToPlay (48000.0, 256);
-        thread = std::thread ([this] { run(); });
-    }
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::Random random (7);
-        while (running)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-            processor.processBlock (buffer, midi);
-            ++blocks;
-        }
-    }
-
-    EmberFinish& processor;
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
-
 void openTickAndClose (EmberFinish& processor, double& now)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -93,7 +58,7 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
     {
         SCOPED_TRACE (variant);
         EmberFinish processor (variant);
-        AudioThread audio (processor);
+        NoiseAudioThread audio (processor, 1.0f, 7);
         double now = 1000.0;
 
         // The first panel fills the image cache; later ones must not add to the heap.
@@ -137,7 +102,7 @@ TEST (EditorLifetime, TickingWhileAudioRunsAndTheHostAutomates)
         SCOPED_TRACE (variant);
         PanelUnderTest panel (variant);
         panel.parameter (variant < 0 ? "limiter_enabled" : "tape_enabled").setValueNotifyingHost (1.0f);
-        AudioThread audio (panel.processor);
+        NoiseAudioThread audio (panel.processor, 1.0f, 7);
         auto& amount = panel.parameter (variant < 0 ? "punch" : "heat");
 
         float loudestGlow = 0.0f;

@@ -1,52 +1,35 @@
 #include "tests/host/BuiltBundles.h"
 #include "tests/host/HostedPlugin.h"
+#include "tests/support/NoiseAudioThread.h"
 #include "tests/window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <malloc.h>
+#include <optional>
 #include <thread>
 
 namespace
 {
 constexpr int churnCycles = 500;
-constexpr int blockSize = 256;
+constexpr int blockSize = NoiseAudioThread::blockSize;
 
 // The host's audio thread, and a second thread automating every parameter, while the user opens
 // and closes the panel on the message thread.
 struct BusyHost
 {
-    explicit BusyHost (juce::AudioPluginInstance& pluginToRun) : plugin (pluginToRun)
+    explicit BusyHost (juce::AudioPluginInstance& pluginToRun)
+        : plugin (pluginToRun), audio (std::in_place, pluginToRun, 0.8f, 3)
     {
-        plugin.prepareToPlay (48000.0, blockSize);
-        audio = std::thread ([this] { runAudio(); });
         automation = std::thread ([this] { runAutomation(); });
     }
     ~BusyHost()
     {
         running = false;
-        audio.join();
         automation.join();
+        audio.reset();
         plugin.releaseResources();
-    }
-
-    void runAudio()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random (3);
-        while (running)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, 0.8f * (random.nextFloat() * 2.0f - 1.0f));
-            plugin.processBlock (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    finite = finite && std::isfinite (buffer.getSample (ch, i));
-            ++blocks;
-        }
     }
 
     void runAutomation()
@@ -62,10 +45,9 @@ struct BusyHost
     }
 
     juce::AudioPluginInstance& plugin;
+    std::optional<NoiseAudioThread> audio;
     std::atomic<bool> running { true };
-    std::atomic<bool> finite { true };
-    std::atomic<int> blocks { 0 };
-    std::thread audio, automation;
+    std::thread automation;
 };
 }
 
@@ -94,10 +76,10 @@ TEST (EditorChurn, OpeningAndClosingInARealWindowWhileTheHostIsBusy)
         const auto heapAfter = mallinfo2().uordblks;
 
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
-        EXPECT_GT (host.blocks.load(), 0);
-        EXPECT_TRUE (host.finite.load());
+        EXPECT_GT (host.audio->blocks.load(), 0);
+        EXPECT_TRUE (host.audio->finite.load());
         EXPECT_LT ((long long) heapAfter - (long long) heapBefore, 4 * 1024 * 1024);
-        std::cout << product << ": " << churnCycles << " panels opened and closed over " << host.blocks.load()
+        std::cout << product << ": " << churnCycles << " panels opened and closed over " << host.audio->blocks.load()
                   << " audio blocks, heap grew by " << ((long long) heapAfter - (long long) heapBefore) / 1024 << " KiB\n";
     }
 }
