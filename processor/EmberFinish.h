@@ -60,6 +60,9 @@ public:
     const LimiterStage& getLimiterStage() const noexcept { return limiterStage; }
     int getMaxBlock() const noexcept { return maxBlock; }
 
+    // The wide path's instruction set, so tests can hold every set the machine has to one reference.
+    bool useInstructionSet (wide::InstructionSet set) noexcept { return chain.useInstructionSet (set); }
+
 private:
     // Computes exactly what the framework's two-stage polyphase IIR oversampler does, faster.
     using Oversampler = PolyphaseOversampler;
