@@ -10,18 +10,31 @@
 # different JUCE is checked by hand rather than patched blindly.
 set(TOVREL_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/patched-juce")
 
+# Replaces the one occurrence of original; stops the configuration where it occurs never or more
+# than once, so a correction never lands in the wrong place or in two.
 function(tovrel_replace_once text_var original replacement file_name)
-    string(FIND "${${text_var}}" "${original}" position)
-    if(position EQUAL -1)
+    string(FIND "${${text_var}}" "${original}" first)
+    string(FIND "${${text_var}}" "${original}" last REVERSE)
+    if(first EQUAL -1)
         message(FATAL_ERROR "${file_name} no longer contains '${original}': check whether this JUCE "
                             "still needs the correction")
+    endif()
+    if(NOT first EQUAL last)
+        message(FATAL_ERROR "${file_name} contains '${original}' more than once: the correction needs a "
+                            "longer anchor")
     endif()
     string(REPLACE "${original}" "${replacement}" text "${${text_var}}")
     set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The framework files the copies are made from: a changed one must configure again.
+function(tovrel_depend_on_framework_files)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+endfunction()
+
 function(tovrel_write_patched_vst3_common modules_dir)
     set(name "juce_audio_processors/format_types/juce_VST3Common.h")
+    tovrel_depend_on_framework_files("${modules_dir}/${name}")
     file(READ "${modules_dir}/${name}" text)
     tovrel_replace_once(text "const auto mapping = map[busIndex];" "const auto& mapping = map[busIndex];" "${name}")
     file(WRITE "${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
@@ -30,6 +43,9 @@ endfunction()
 function(tovrel_write_patched_vst3_wrapper modules_dir)
     set(client "juce_audio_plugin_client")
     set(name "${client}/VST3/juce_VST3_Wrapper.cpp")
+    file(GLOB copied_utility "${modules_dir}/${client}/utility/*")
+    tovrel_depend_on_framework_files("${modules_dir}/${name}" "${modules_dir}/${client}/juce_audio_plugin_client_VST3.cpp"
+                                     ${copied_utility})
     file(READ "${modules_dir}/${name}" text)
 
     # The trailer's size is checked against the block before it is used.
@@ -193,11 +209,10 @@ get_target_property(tovrel_juce_modules_dir juce::juce_audio_processors INTERFAC
 tovrel_write_patched_vst3_common("${tovrel_juce_modules_dir}")
 tovrel_write_patched_vst3_wrapper("${tovrel_juce_modules_dir}")
 
-# Every VST3 wrapper target compiles the corrected copy.
-set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES
-    "${TOVREL_PATCHED_JUCE_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
-
-# Puts the corrected header ahead of the modules for a wrapper target.
+# Gives a product's VST3 target the whole correction in one step: the corrected wrapper in place
+# of the framework's, and the corrected header ahead of the modules.
 function(tovrel_use_patched_vst3_wrapper target)
+    set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES
+        "${TOVREL_PATCHED_JUCE_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
     target_include_directories(${target} BEFORE PRIVATE "${TOVREL_PATCHED_JUCE_DIR}")
 endfunction()

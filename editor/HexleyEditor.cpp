@@ -4,7 +4,7 @@
 #include "artwork/ImageRescale.h"
 #include "editor/PanelFonts.h"
 #include "editor/PanelGeometry.h"
-#include "processor/SectionTable.h"
+#include "processor/SectionRegistry.h"
 
 namespace
 {

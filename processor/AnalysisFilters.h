@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/FilterDesign.h"
+#include "processor/DesignedFilter.h"
 
 // One channel's band filters for the display feed, at the host rate: fourth-order Butterworth
 // high and low bands (two sections each) and a mid band-pass.

@@ -1,7 +1,8 @@
 #include "processor/EmberFinish.h"
 
 #include "processor/FiniteOrZero.h"
-#include "processor/SectionTable.h"
+#include "processor/ParameterIds.h"
+#include "processor/SectionRegistry.h"
 
 #include <cmath>
 
@@ -99,27 +100,23 @@ void EmberFinish::cacheParamValues()
 
     if (isFullChain())
     {
-        const char* slotIds[] = { "in", "weight", "ignite", "heat", "air", "punch", "out" };
-
-        for (int slot = 0; slot < numSlots; ++slot)
-            paramValues[(size_t) slot] = rawValue (slotIds[slot]);
-
-        for (const auto& section : sectionTable)
-            paramValues[(size_t) enabledIndex (section.slot)] = rawValue (section.enabledId);
-
-        return;
+        paramValues[inputSlot] = rawValue (parameterIds::input);
+        paramValues[outputSlot] = rawValue (parameterIds::output);
     }
 
-    const auto& section = sectionTable.at ((size_t) variantIndex);
-    paramValues[(size_t) section.slot] = rawValue (section.amountId);
-    paramValues[(size_t) enabledIndex (section.slot)] = rawValue (section.enabledId);
+    // The section parameters the variant has; the others stay null.
+    for (const auto& section : sectionTable)
+    {
+        paramValues[(size_t) section.slot] = rawValue (section.amountId);
+        paramValues[(size_t) enabledIndex (section.slot)] = rawValue (section.enabledId);
+    }
 }
 
 LimiterStage::Parameters EmberFinish::limiterParameters()
 {
-    return { parameters.getRawParameterValue ("limiter_enabled"),
-             parameters.getRawParameterValue ("limiter_threshold"),
-             parameters.getRawParameterValue ("limiter_release") };
+    return { parameters.getRawParameterValue (parameterIds::limiterEnabled),
+             parameters.getRawParameterValue (parameterIds::limiterThreshold),
+             parameters.getRawParameterValue (parameterIds::limiterRelease) };
 }
 
 const juce::String EmberFinish::getName() const
@@ -176,6 +173,11 @@ void EmberFinish::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     const auto block = juce::dsp::AudioBlock<float> (buffer)
                            .getSubsetChannelBlock (0, std::min ((size_t) buffer.getNumChannels(), chainChannels));
     const size_t length = block.getNumSamples();
+
+    // A block whose buses carry no channels holds nothing to process; the sections and the
+    // oversampler keep their state for the next one.
+    if (block.getNumChannels() == 0)
+        return;
 
     for (size_t start = 0; start < length; start += (size_t) maxBlock)
         processChunk (block.getSubBlock (start, std::min ((size_t) maxBlock, length - start)));
@@ -236,7 +238,10 @@ bool EmberFinish::acceptsMidi() const { return false; }
 
 bool EmberFinish::producesMidi() const { return false; }
 
-bool EmberFinish::hasEditor() const { return true; }
+// The panel belongs to the products (plugins/PluginProduct); the processor alone has none.
+bool EmberFinish::hasEditor() const { return false; }
+
+juce::AudioProcessorEditor* EmberFinish::createEditor() { return nullptr; }
 
 int EmberFinish::getNumPrograms() { return 1; }
 

@@ -14,7 +14,7 @@
 
 // The plug-in's audio processor. One class serves the whole product family: a negative
 // variantIndex builds the full mastering chain, 0..4 the single-section product of that row of
-// sectionTable.
+// sectionTable (processor/SectionRegistry.h).
 class EmberFinish : public juce::AudioProcessor
 {
 public:

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
-
 // One second-order filter of the chain or the display analysis: its shape, corner or centre
-// frequency and Q. Designed by the framework's bilinear factories (band-pass with unity gain at
-// the centre).
+// frequency and Q. Made into coefficients by the framework's bilinear factories (band-pass with
+// unity gain at the centre): processor/DesignedFilter.h.
 struct FilterDesign
 {
     enum class Shape { bandPass, highPass, lowPass };
@@ -12,11 +10,4 @@ struct FilterDesign
     Shape shape;
     float frequency;
     float q;
-
-    juce::dsp::IIR::Coefficients<float>::Ptr coefficientsAt (double rate) const;
 };
-
-using BiquadFilter = juce::dsp::IIR::Filter<float>;
-
-// Gives the filter the design's coefficients at rate and clears its state.
-void designFilter (BiquadFilter& filter, const FilterDesign& design, double rate);

@@ -1,5 +1,6 @@
 #include "processor/EmberFinish.h"
-#include "processor/SectionTable.h"
+#include "processor/ParameterIds.h"
+#include "processor/SectionRegistry.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ std::unique_ptr<juce::AudioParameterBool> makeBool (const juce::String& id, cons
 
 std::unique_ptr<juce::AudioParameterFloat> makeAmount (const SectionInfo& section)
 {
-    return makeFloat (section.amountId, section.displayName, 0.0f, 1.0f, amountStep, 1.0f, 0.0f);
+    return makeFloat (section.amountId, section.displayName, 0.0f, 1.0f, amountStep, 1.0f, section.defaultAmount);
 }
 
 std::unique_ptr<juce::AudioParameterBool> makeSectionSwitch (const SectionInfo& section)
@@ -39,19 +40,19 @@ void addSingleSection (juce::AudioProcessorValueTreeState::ParameterLayout& layo
 
 void addFullChain (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    layout.add (makeFloat ("in", "Input (dB)", -24.0f, 24.0f, amountStep, 1.0f, 0.0f));
+    layout.add (makeFloat (parameterIds::input, "Input (dB)", -24.0f, 24.0f, amountStep, 1.0f, 0.0f));
 
     for (int slot = 1; slot <= 5; ++slot)
         layout.add (makeAmount (sectionInSlot (slot)));
 
-    layout.add (makeFloat ("out", "Output (dB)", -24.0f, 24.0f, amountStep, 1.0f, 0.0f));
+    layout.add (makeFloat (parameterIds::output, "Output (dB)", -24.0f, 24.0f, amountStep, 1.0f, 0.0f));
 
     for (int slot = 1; slot <= 5; ++slot)
         layout.add (makeSectionSwitch (sectionInSlot (slot)));
 
-    layout.add (makeBool ("limiter_enabled", "Limiter Enabled", false));
-    layout.add (makeFloat ("limiter_threshold", "Limiter Threshold", -30.0f, 0.0f, 0.01f, 1.0f, -2.0f));
-    layout.add (makeFloat ("limiter_release", "Limiter Release", 1.0f, 1000.0f, 1.0f, 0.35f, 100.0f));
+    layout.add (makeBool (parameterIds::limiterEnabled, "Limiter Enabled", false));
+    layout.add (makeFloat (parameterIds::limiterThreshold, "Limiter Threshold", -30.0f, 0.0f, 0.01f, 1.0f, -2.0f));
+    layout.add (makeFloat (parameterIds::limiterRelease, "Limiter Release", 1.0f, 1000.0f, 1.0f, 0.35f, 100.0f));
 }
 } // namespace
 

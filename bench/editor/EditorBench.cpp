@@ -2,6 +2,8 @@
 // one second of the animated panel with audio playing (every tick's repaint regions, painted).
 #include "editor/HexleyEditor.h"
 #include "processor/EmberFinish.h"
+#include "processor/ParameterIds.h"
+#include "processor/SectionRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,7 @@
 
 namespace
 {
-constexpr int tapeVariant = 1, fullVariant = -1;
+constexpr int tapeVariant = (int) indexOf (SectionId::tape), fullVariant = -1;
 constexpr int ticksPerSecond = 60;
 
 // A processor and its panel at a size, with the sections on at a middling amount.
@@ -24,10 +26,10 @@ struct BenchPanel
     {
         editor.setClock ([this] { return now; });
         editor.setSize (width, height);
-        for (const char* id : { "weight", "heat", "air", "punch", "ignite" })
-            if (auto* amount = processor.getParameterTree().getParameter (id))
+        for (const auto& section : sectionTable)
+            if (auto* amount = processor.getParameterTree().getParameter (section.amountId))
                 amount->setValueNotifyingHost (0.6f);
-        if (auto* limiter = processor.getParameterTree().getParameter ("limiter_enabled"))
+        if (auto* limiter = processor.getParameterTree().getParameter (parameterIds::limiterEnabled))
             limiter->setValueNotifyingHost (1.0f);
         for (int i = 0; i < 2 * ticksPerSecond; ++i)
             tick();

@@ -9,8 +9,10 @@
 // Arguments: sample rate, block size.
 //
 // After the runs, a table gives each case as a multiple of the round trip at the same rate and
-// block size (CPU time per frame over CPU time per frame), the figure issue 10's targets are in.
+// block size (CPU time per frame over CPU time per frame): the figure the speed targets are set in.
 #include "processor/EmberFinish.h"
+#include "processor/ParameterIds.h"
+#include "processor/SectionRegistry.h"
 #include "processor/PolyphaseOversampler.h"
 
 #include <benchmark/benchmark.h>
@@ -77,21 +79,21 @@ void runProcessor (benchmark::State& state, Setting setting)
 {
     EmberFinish processor (setting.variant);
     auto& tree = processor.getParameterTree();
-    for (const char* id : { "weight", "ignite", "heat", "air", "punch" })
-        if (auto* parameter = tree.getParameter (id))
+    for (const auto& section : sectionTable)
+        if (auto* parameter = tree.getParameter (section.amountId))
             parameter->setValueNotifyingHost (0.5f);
     if (setting.limiterOn)
     {
-        tree.getParameter ("limiter_enabled")->setValueNotifyingHost (1.0f);
-        auto* threshold = tree.getParameter ("limiter_threshold");
+        tree.getParameter (parameterIds::limiterEnabled)->setValueNotifyingHost (1.0f);
+        auto* threshold = tree.getParameter (parameterIds::limiterThreshold);
         threshold->setValueNotifyingHost (threshold->convertTo0to1 (-2.0f));
     }
     processor.getDisplayRecord().displayActive = setting.displayActive;
     processor.prepareToPlay ((double) state.range (0), (int) state.range (1));
 
     std::vector<juce::RangedAudioParameter*> amounts;
-    for (const char* id : { "weight", "ignite", "heat", "air", "punch" })
-        if (auto* parameter = tree.getParameter (id))
+    for (const auto& section : sectionTable)
+        if (auto* parameter = tree.getParameter (section.amountId))
             amounts.push_back (parameter);
     bool up = false;
 
@@ -108,12 +110,14 @@ void runProcessor (benchmark::State& state, Setting setting)
     });
 }
 
-void BM_TapeProduct (benchmark::State& state) { runProcessor (state, { 1 }); }
-void BM_TapeProductPanelOpen (benchmark::State& state) { runProcessor (state, { 1, false, true }); }
-void BM_FullChain (benchmark::State& state) { runProcessor (state, { -1 }); }
-void BM_FullChainLimiter (benchmark::State& state) { runProcessor (state, { -1, true }); }
-void BM_TapeProductAutomated (benchmark::State& state) { runProcessor (state, { 1, false, false, true }); }
-void BM_FullChainAutomated (benchmark::State& state) { runProcessor (state, { -1, false, false, true }); }
+constexpr int tapeProduct = (int) indexOf (SectionId::tape), fullChain = -1;
+
+void BM_TapeProduct (benchmark::State& state) { runProcessor (state, { tapeProduct }); }
+void BM_TapeProductPanelOpen (benchmark::State& state) { runProcessor (state, { tapeProduct, false, true }); }
+void BM_FullChain (benchmark::State& state) { runProcessor (state, { fullChain }); }
+void BM_FullChainLimiter (benchmark::State& state) { runProcessor (state, { fullChain, true }); }
+void BM_TapeProductAutomated (benchmark::State& state) { runProcessor (state, { tapeProduct, false, false, true }); }
+void BM_FullChainAutomated (benchmark::State& state) { runProcessor (state, { fullChain, false, false, true }); }
 
 void BM_OversamplerRoundTrip (benchmark::State& state)
 {

@@ -67,7 +67,7 @@ class HostCallPatterns : public testing::TestWithParam<CallPattern>
 {
 };
 
-// Processes at the row's rate in host-sized blocks, re-prepares mid-stream at another rate and an
+// Processes at the row's rate in host-sized blocks (and one without channels), re-prepares mid-stream at another rate and an
 // odd maximum block (which the host then exceeds, as some do), releases and processes (untouched
 // audio), prepares again: every output finite and bounded, and with the full chain's limiter
 // working, never above its 0 dB ceiling.
@@ -87,7 +87,11 @@ TEST_P (HostCallPatterns, EveryRateBlockSizeAndLifecycleStep)
     const int lastStart = firstPart + secondPart + released;
     const double otherRate = row.rate == 44100.0 ? 96000.0 : 44100.0;
 
-    runOnAudioThread ([&] { processInHostBlocks (session, input, output, 0, firstPart, largestBlock, random); });
+    runOnAudioThread ([&] {
+        processInHostBlocks (session, input, output, 0, firstPart, largestBlock, random);
+        // A block whose buses carry no channels, while the sections run: nothing to do.
+        session.processWithoutChannels (512);
+    });
     session.prepare (otherRate, oddMaximum, row.channels);
     runOnAudioThread ([&] { processInHostBlocks (session, input, output, firstPart, secondPart, largestBlock, random); });
     session.release();

@@ -94,7 +94,8 @@ struct StateRow
 
 void PrintTo (const StateRow& row, std::ostream* out) { *out << row.product.label; }
 
-// 100 000 mutated blocks in all, most for the two products the issue is about.
+// 100 000 mutated blocks in all, most for the shipping Tape product and the full chain, whose
+// states have the most to damage.
 const StateRow stateRows[] = {
     { tapeProduct, 45000 },
     { masterProduct, 45000 },

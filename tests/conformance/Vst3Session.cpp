@@ -153,11 +153,21 @@ void Vst3Session::process (const juce::AudioBuffer<float>& input, juce::AudioBuf
         inputs[ch] = const_cast<float*> (input.getReadPointer (ch, start));
         outputs[ch] = output.getWritePointer (ch, start);
     }
+    processBuses (inputs, outputs, numChannels, numSamples, changes);
+}
 
+void Vst3Session::processWithoutChannels (int numSamples) noexcept
+{
+    float* none[1] {};
+    processBuses (none, none, 0, numSamples, nullptr);
+}
+
+void Vst3Session::processBuses (float** inputs, float** outputs, int channels, int numSamples, Vst::IParameterChanges* changes) noexcept
+{
     Vst::AudioBusBuffers inBus {}, outBus {};
-    inBus.numChannels = numChannels;
+    inBus.numChannels = channels;
     inBus.channelBuffers32 = inputs;
-    outBus.numChannels = numChannels;
+    outBus.numChannels = channels;
     outBus.channelBuffers32 = outputs;
 
     Vst::ProcessData data {};

@@ -64,10 +64,15 @@ public:
     void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output, int start, int numSamples,
                   Steinberg::Vst::IParameterChanges* changes = nullptr) noexcept;
 
+    // Audio thread: a block of numSamples whose buses carry no channels.
+    void processWithoutChannels (int numSamples) noexcept;
+
     // Counts since construction (the caller reads them after its audio thread has stopped).
     const AudioThreadCounts& counts() const noexcept { return audioThreadCounts; }
 
 private:
+    void processBuses (float** inputs, float** outputs, int channels, int numSamples, Steinberg::Vst::IParameterChanges* changes) noexcept;
+
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;

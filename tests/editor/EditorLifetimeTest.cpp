@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "plugins/PluginProduct.h"
 #include "tests/support/NoiseAudioThread.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ TEST (EditorLifetime, EveryProductOpensItsOwnPanel)
     for (int variant : { -1, 0, 1, 2, 3, 4 })
     {
         SCOPED_TRACE (variant);
-        EmberFinish processor (variant);
+        PluginProduct processor (variant);
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         auto* panel = dynamic_cast<HexleyEditor*> (editor.get());
         ASSERT_NE (panel, nullptr);
@@ -57,7 +58,7 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
     for (int variant : { tapeVariant, fullVariant })
     {
         SCOPED_TRACE (variant);
-        EmberFinish processor (variant);
+        PluginProduct processor (variant);
         NoiseAudioThread audio (processor, 1.0f, 7);
         double now = 1000.0;
 

@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/Easing.h"
-#include "processor/SectionTable.h"
+#include "processor/SectionRegistry.h"
 
 #include <cmath>
 

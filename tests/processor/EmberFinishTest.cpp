@@ -108,7 +108,7 @@ TEST (EmberFinish, FixedAnswers)
         EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
         EXPECT_FALSE (processor.acceptsMidi());
         EXPECT_FALSE (processor.producesMidi());
-        EXPECT_TRUE (processor.hasEditor());
+        EXPECT_FALSE (processor.hasEditor()) << "the panel belongs to the products";
         EXPECT_EQ (processor.getNumPrograms(), 1);
         EXPECT_EQ (processor.getCurrentProgram(), 0);
         EXPECT_EQ (processor.getProgramName (0), "Default");

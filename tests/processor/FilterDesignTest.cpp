@@ -1,7 +1,6 @@
 // The filter and one-pole designs against their closed forms, evaluated in double.
 #include "processor/AnalysisFilters.h"
-#include "processor/ChainCoefficients.h"
-#include "processor/ChainFilters.h"
+#include "processor/sections/ChainOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +32,22 @@ Biquad lowPass (double f, double q, double rate)
     return { g, 2 * g, g, 2 * g * (1 - n * n), g * (1 - n / q + n * n) };
 }
 
+void expectCoefficients (const std::array<float, 5>& actual, const Biquad& expected, const std::string& what)
+{
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR (actual[i], expected[i], 2e-5 * std::max (1.0, std::abs (expected[i]))) << what << ", coefficient " << i;
+}
+
 void expectDesign (const BiquadFilter& filter, const Biquad& expected, const std::string& what)
 {
     const auto& actual = filter.coefficients->coefficients;
     ASSERT_EQ (actual.size(), 5) << what;
-    for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR (actual[i], expected[(size_t) i], 2e-5 * std::max (1.0, std::abs (expected[(size_t) i])))
-            << what << ", coefficient " << i;
+    expectCoefficients ({ actual[0], actual[1], actual[2], actual[3], actual[4] }, expected, what);
+}
+
+void expectDesign (const sections::BiquadCoefficients& k, const Biquad& expected, const std::string& what)
+{
+    expectCoefficients ({ k.b0, k.b1, k.b2, k.a1, k.a2 }, expected, what);
 }
 } // namespace
 
@@ -48,15 +56,10 @@ TEST (FilterDesign, ChainFiltersAtFourTimesTheRate)
     for (double fs : hostRates)
     {
         const double fs4 = 4 * fs;
-        ChainFilters filters;
-        filters.design (fs4);
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            const auto where = " at " + std::to_string (fs) + ", channel " + std::to_string (ch);
-            expectDesign (filters.bodyBandPass[ch], bandPass (410, 1.35, fs4), "Body band-pass" + where);
-            expectDesign (filters.sheenHighPass[ch], highPass (5200, 1 / std::sqrt (2.0), fs4), "Sheen high-pass" + where);
-            expectDesign (filters.sheenBandPass[ch], bandPass (3300, 0.85, fs4), "Sheen band-pass" + where);
-        }
+        const auto where = " at " + std::to_string (fs);
+        expectDesign (sections::Body::design (fs4).bandPass, bandPass (410, 1.35, fs4), "Body band-pass" + where);
+        expectDesign (sections::Sheen::design (fs4).highPass, highPass (5200, 1 / std::sqrt (2.0), fs4), "Sheen high-pass" + where);
+        expectDesign (sections::Sheen::design (fs4).bandPass, bandPass (3300, 0.85, fs4), "Sheen band-pass" + where);
     }
 }
 
@@ -82,11 +85,11 @@ TEST (FilterDesign, OnePoleCoefficients)
     for (double fs : hostRates)
     {
         const double fs4 = 4 * fs;
-        const auto c = ChainCoefficients::forOversampledRate (fs4);
-        EXPECT_FLOAT_EQ (c.bodyLowPass, (float) (1 - std::exp (-2 * pi * 135 / fs4))) << fs;
-        EXPECT_FLOAT_EQ (c.densityTone, (float) (1 - std::exp (-2 * pi * 4100 / fs4))) << fs;
-        EXPECT_FLOAT_EQ (c.attackFast, (float) (1 - std::exp (-1 / (0.0012 * fs4)))) << fs;
-        EXPECT_FLOAT_EQ (c.attackSlow, (float) (1 - std::exp (-1 / (0.035 * fs4)))) << fs;
-        EXPECT_FLOAT_EQ (c.attackLevel, (float) (1 - std::exp (-1 / (0.015 * fs4)))) << fs;
+        const auto attack = sections::Attack::design (fs4);
+        EXPECT_FLOAT_EQ (sections::Body::design (fs4).lowPass, (float) (1 - std::exp (-2 * pi * 135 / fs4))) << fs;
+        EXPECT_FLOAT_EQ (sections::Density::design (fs4).tone, (float) (1 - std::exp (-2 * pi * 4100 / fs4))) << fs;
+        EXPECT_FLOAT_EQ (attack.fast, (float) (1 - std::exp (-1 / (0.0012 * fs4)))) << fs;
+        EXPECT_FLOAT_EQ (attack.slow, (float) (1 - std::exp (-1 / (0.035 * fs4)))) << fs;
+        EXPECT_FLOAT_EQ (attack.level, (float) (1 - std::exp (-1 / (0.015 * fs4)))) << fs;
     }
 }

@@ -113,6 +113,26 @@ TEST (ProcessorChain, ABlockOfZeroSamplesChangesNothing)
     EXPECT_TRUE (identical (next, nextCopy));
 }
 
+TEST (ProcessorChain, ABlockWithoutChannelsWhileTheSectionsRunIsHarmless)
+{
+    for (int variant : { -1, 0, 1, 2, 3, 4 })
+    {
+        EmberFinish processor (variant);
+        prepareWithEverythingOn (processor, 48000.0, 512);
+        auto music = noiseBuffer (2, 512, 0.5f);
+        process (processor, music);
+
+        juce::AudioBuffer<float> noChannels (0, 512);
+        process (processor, noChannels);
+
+        auto next = noiseBuffer (2, 512, 0.5f, 3);
+        process (processor, next);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < next.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (next.getSample (ch, i))) << variant;
+    }
+}
+
 TEST (ProcessorChain, UnpreparedAndReleasedProcessorsPassAudioUnchanged)
 {
     for (int variant : { tapeProduct, fullChain })
@@ -182,10 +202,10 @@ TEST (ProcessorChain, MonoUsesOnlyChannelZerosState)
     auto buffer = noiseBuffer (1, 1000, 0.7f);
     process (processor, buffer);
 
-    const auto& state0 = processor.getSignalChain().channelState (0);
-    EXPECT_NE (state0.attackSlow, 0.0f);
-    EXPECT_NE (state0.bodyLow, 0.0f);
-    EXPECT_TRUE (sameState (processor.getSignalChain().channelState (1), ChannelState {}));
+    const auto& states = processor.getSignalChain().sectionStates();
+    EXPECT_NE (states.of<sections::Attack>().memory[0][sections::Attack::Memory::slow], 0.0f);
+    EXPECT_NE (states.of<sections::Body>().memory[0][sections::Body::Memory::low], 0.0f);
+    EXPECT_TRUE (memoryIsClear (states, 1));
 }
 
 TEST (ProcessorChain, AOneChannelBufferLeavesChannelOneAlone)
@@ -197,11 +217,11 @@ TEST (ProcessorChain, AOneChannelBufferLeavesChannelOneAlone)
     processor.prepareToPlay (48000.0, 256);
     auto stereo = noiseBuffer (2, 256, 0.7f);
     process (processor, stereo);
-    const ChannelState before = processor.getSignalChain().channelState (1);
+    const auto before = processor.getSignalChain().sectionStates();
 
     auto mono = noiseBuffer (1, 256, 0.7f, 5);
     process (processor, mono);
-    EXPECT_TRUE (sameState (processor.getSignalChain().channelState (1), before));
+    EXPECT_TRUE (sameMemory (processor.getSignalChain().sectionStates(), before, 1));
 }
 
 TEST (ProcessorChain, SilenceStaysSilence)

@@ -3,6 +3,7 @@
 #include "processor/EmberFinish.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 // Small helpers for driving an EmberFinish the way a host does.
@@ -82,10 +83,46 @@ inline bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffe
     return true;
 }
 
-inline bool sameState (const ChannelState& a, const ChannelState& b)
+// One section on one channel, a step at a time, as the chain's scalar step runs it: y is the
+// running sample, x the chain input.
+template <class Section>
+struct OneSection
 {
-    return a.bodyLow == b.bodyLow && a.attackFast == b.attackFast && a.attackSlow == b.attackSlow
-        && a.attackLevel == b.attackLevel && a.densityTone == b.densityTone;
+    explicit OneSection (double fs4) : coefficients (Section::design (fs4)) {}
+    explicit OneSection (const typename Section::Coefficients& k) : coefficients (k) {}
+
+    float step (double amount, double y, double x)
+    {
+        lanes::LaneMemo memo;
+        const auto terms = Section::termsFor ((float) amount, memo);
+        sections::TraceOf<Section, float> trace {};
+        Section::recurse (memory, coefficients, (float) y, (float) x, trace);
+        return sections::shapeOneStep<Section, float> (terms, trace, (float) y, (float) x);
+    }
+    float step (double amount, double y) { return step (amount, y, y); }
+
+    typename Section::Coefficients coefficients;
+    sections::MemoryOf<Section, float> memory {};
+};
+
+// Whether one channel's memory of every section is the same in both (bit for bit).
+inline bool sameMemory (const chain::SectionStates& a, const chain::SectionStates& b, size_t channel)
+{
+    bool same = true;
+    sections::forEachSection ([&] (auto section)
+    {
+        using Section = decltype (section);
+        const auto& x = a.of<Section>().memory[channel];
+        const auto& y = b.of<Section>().memory[channel];
+        same = same && std::memcmp (x.data(), y.data(), sizeof (float) * x.size()) == 0;
+    });
+    return same;
+}
+
+// Whether one channel's memory of every section is all zeros.
+inline bool memoryIsClear (const chain::SectionStates& states, size_t channel)
+{
+    return sameMemory (states, chain::SectionStates {}, channel);
 }
 
 inline void useMonoLayout (EmberFinish& processor)

@@ -4,7 +4,7 @@
 // regenerated file. TOVREL_PRINT_REFERENCE=1 prints the present digests in the file's format.
 
 #include "processor/EmberFinish.h"
-#include "processor/SectionTable.h"
+#include "processor/SectionRegistry.h"
 #include "tests/processor/ProcessorHarness.h"
 #include "tests/support/Sha256.h"
 

@@ -3,7 +3,7 @@
 // restore to the values it was saved with, and saving again must give the same bytes.
 
 #include "processor/EmberFinish.h"
-#include "processor/SectionTable.h"
+#include "processor/SectionRegistry.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

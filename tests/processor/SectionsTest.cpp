@@ -1,6 +1,6 @@
-// Each section against its formula evaluated independently in double precision.
-#include "processor/ChainFilters.h"
-#include "processor/Sections.h"
+// Each section's scalar step against its formula evaluated independently in double precision.
+#include "processor/sections/ChainOrder.h"
+#include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,13 @@ struct ReferenceBiquad
     }
 };
 
-BiquadFilter designed (const FilterDesign& design)
+template <class Section>
+struct OneSection : harness::OneSection<Section>
 {
-    BiquadFilter filter;
-    designFilter (filter, design, fs4);
-    return filter;
-}
+    OneSection() : harness::OneSection<Section> (fs4) {}
+};
 
-const auto coefficients = ChainCoefficients::forOversampledRate (fs4);
+using sections::Attack, sections::Body, sections::Density, sections::Sheen, sections::Tape;
 
 void expectClose (double actual, double expected, const char* what, double amount, int step)
 {
@@ -110,30 +109,28 @@ TEST (Sections, TapeMatchesItsFormula)
 {
     for (double t : amounts)
         for (double y : inputs)
-            expectClose (processTape (TapeTerms::forAmount ((float) t), (float) y), referenceTape (t, y), "Tape", t, 0);
+            expectClose (OneSection<Tape>().step (t, y), referenceTape (t, y), "Tape", t, 0);
 }
 
 TEST (Sections, TapeAtFullAmountOnFullScale)
 {
-    EXPECT_NEAR (processTape (TapeTerms::forAmount (1.0f), 1.0f), std::tanh (1.85) * 1.54 / 1.85, 1e-6);
+    EXPECT_NEAR (OneSection<Tape>().step (1.0, 1.0), std::tanh (1.85) * 1.54 / 1.85, 1e-6);
 }
 
 TEST (Sections, BodyMatchesItsFormula)
 {
     for (double b : amounts)
     {
-        ChannelState state;
-        auto bandPass = designed (ChainFilters::bodyBandPassDesign);
+        OneSection<Body> body;
         auto reference = ReferenceBiquad::bandPass (410, 1.35);
         double low = 0;
-        const auto terms = BodyTerms::forAmount ((float) b);
 
         for (int step = 0; step < repeats * (int) inputs.size(); ++step)
         {
             const double x = inputs[(size_t) step % inputs.size()];
             low += (x - low) * onePoleHz (135);
             const double expected = x + b * ((0.37 + 0.11 * b) * std::tanh (3 * low) - (0.6 - 0.1 * b) * reference.process (x));
-            expectClose (processBody (state, bandPass, coefficients, terms, (float) x), expected, "Body", b, step);
+            expectClose (body.step (b, x), expected, "Body", b, step);
         }
     }
 }
@@ -142,14 +139,13 @@ TEST (Sections, DensityMatchesItsFormula)
 {
     for (double d : amounts)
     {
-        ChannelState state;
+        OneSection<Density> density;
         double tone = 0;
-        const auto terms = DensityTerms::forAmount ((float) d);
 
         for (int step = 0; step < repeats * (int) inputs.size(); ++step)
         {
             const double y = inputs[(size_t) step % inputs.size()];
-            expectClose (processDensity (state, coefficients, terms, (float) y), referenceDensity (d, y, tone), "Density", d, step);
+            expectClose (density.step (d, y), referenceDensity (d, y, tone), "Density", d, step);
         }
     }
 }
@@ -160,14 +156,12 @@ TEST (Sections, DensityAtOrAboveFullScaleSkipsOnlyTheLevelTerm)
     for (double d : { 0.3, 0.6, 1.0 })
         for (double y : { 1.0, -1.0, 1.5, -3.0 })
         {
-            ChannelState state;
             const double tone = y * onePoleHz (4100);
             const double s = d * std::sqrt (d), n = clamp01 ((d - 0.36) / 0.14);
             const double p = clamp01 ((std::abs (y) - 0.27) / 0.3);
             const double compensation = std::pow (10.0, 0.05 * (-6.2 * std::max (d - 0.4, 0.0)));
             const double expected = (y + s * (0.12 + 0.58 * n) * (y - tone)) * (1 + 0.44 * s * n * p) * compensation;
-            expectClose (processDensity (state, coefficients, DensityTerms::forAmount ((float) d), (float) y), expected,
-                         "Density without headroom", d, 0);
+            expectClose (OneSection<Density>().step (d, y), expected, "Density without headroom", d, 0);
         }
 }
 
@@ -175,11 +169,9 @@ TEST (Sections, SheenMatchesItsFormula)
 {
     for (double a : amounts)
     {
-        auto highPass = designed (ChainFilters::sheenHighPassDesign);
-        auto bandPass = designed (ChainFilters::sheenBandPassDesign);
+        OneSection<Sheen> sheen;
         auto referenceHigh = ReferenceBiquad::highPass (5200, 1.0 / std::sqrt (2.0));
         auto referenceBand = ReferenceBiquad::bandPass (3300, 0.85);
-        const auto terms = SheenTerms::forAmount ((float) a);
 
         for (int step = 0; step < repeats * (int) inputs.size(); ++step)
         {
@@ -188,7 +180,7 @@ TEST (Sections, SheenMatchesItsFormula)
             const double e = std::max (a - 0.3, 0.0);
             const double expected = std::tanh (1.4 * hp) * a * (0.96 + 0.33 * a - 0.48 * e)
                                   + (1 - 0.08 * std::min (8 * a, 1.0)) * y + (0.43 * a - 0.31 * e) * bp;
-            expectClose (processSheen (highPass, bandPass, terms, (float) y), expected, "Sheen", a, step);
+            expectClose (sheen.step (a, y), expected, "Sheen", a, step);
         }
     }
 }
@@ -200,16 +192,15 @@ TEST (Sections, AttackMatchesItsFormula)
     const std::vector<double> chainInputs { 0.0, 0.02, 0.03, 0.9, 0.95, 0.44, 0.46, 0.4, 0.35, 0.31, 0.2, 0.05, 0.0, -0.6 };
     for (double c : amounts)
     {
-        ChannelState state;
+        OneSection<Attack> attack;
         ReferenceAttackState reference;
-        const auto terms = AttackTerms::forAmount ((float) c);
 
         for (int step = 0; step < 40 * (int) chainInputs.size(); ++step)
         {
             const double x = chainInputs[(size_t) (step / 20) % chainInputs.size()];
             const double y = 0.8 * x + 0.01;
             const double expected = referenceAttack (c, x, y, reference);
-            expectClose (processAttack (state, coefficients, terms, (float) x, (float) y), expected, "Attack", c, step);
+            expectClose (attack.step (c, y, x), expected, "Attack", c, step);
         }
     }
 }
@@ -222,11 +213,10 @@ TEST (Sections, AttackSettledOnAConstantInput)
     for (double c : { 0.2, 0.5, 0.7, 1.0 })
         for (double u : { 0.1, 0.35, 0.45 })
         {
-            ChannelState state;
-            const auto terms = AttackTerms::forAmount ((float) c);
+            OneSection<Attack> attack;
             float gain = 0.0f;
             for (int step = 0; step < 300000; ++step)
-                gain = processAttack (state, coefficients, terms, (float) u, (float) u) / (float) u;
+                gain = attack.step (c, u) / (float) u;
 
             const double e = clamp01 ((c - 0.4) / 0.35), s = clamp01 ((c - 0.25) / 0.35);
             const double levelX = clamp01 ((u - 0.16) / 0.055);   // the level has settled at u
@@ -239,17 +229,13 @@ TEST (Sections, IdentityAtAmountZero)
 {
     for (double y : inputs)
     {
-        ChannelState state;
-        auto band = designed (ChainFilters::bodyBandPassDesign);
-        auto high = designed (ChainFilters::sheenHighPassDesign);
-        auto sheenBand = designed (ChainFilters::sheenBandPassDesign);
         const float sample = (float) y;
 
-        EXPECT_NEAR (processTape (TapeTerms::forAmount (0.0f), sample), sample, 2e-7) << y;
-        EXPECT_EQ (processBody (state, band, coefficients, BodyTerms::forAmount (0.0f), sample), sample) << y;
-        EXPECT_EQ (processDensity (state, coefficients, DensityTerms::forAmount (0.0f), sample), sample) << y;
-        EXPECT_EQ (processSheen (high, sheenBand, SheenTerms::forAmount (0.0f), sample), sample) << y;
-        EXPECT_EQ (processAttack (state, coefficients, AttackTerms::forAmount (0.0f), sample, sample), sample) << y;
+        EXPECT_NEAR (OneSection<Tape>().step (0.0, y), sample, 2e-7) << y;
+        EXPECT_EQ (OneSection<Body>().step (0.0, y), sample) << y;
+        EXPECT_EQ (OneSection<Density>().step (0.0, y), sample) << y;
+        EXPECT_EQ (OneSection<Sheen>().step (0.0, y), sample) << y;
+        EXPECT_EQ (OneSection<Attack>().step (0.0, y), sample) << y;
     }
 }
 
@@ -257,19 +243,19 @@ TEST (Sections, SilenceInSilenceOut)
 {
     for (double amount : amounts)
     {
-        const float a = (float) amount;
-        ChannelState state;
-        auto band = designed (ChainFilters::bodyBandPassDesign);
-        auto high = designed (ChainFilters::sheenHighPassDesign);
-        auto sheenBand = designed (ChainFilters::sheenBandPassDesign);
+        OneSection<Tape> tape;
+        OneSection<Body> body;
+        OneSection<Density> density;
+        OneSection<Sheen> sheen;
+        OneSection<Attack> attack;
 
         for (int step = 0; step < 100; ++step)
         {
-            EXPECT_EQ (processTape (TapeTerms::forAmount (a), 0.0f), 0.0f);
-            EXPECT_EQ (processBody (state, band, coefficients, BodyTerms::forAmount (a), 0.0f), 0.0f);
-            EXPECT_EQ (processDensity (state, coefficients, DensityTerms::forAmount (a), 0.0f), 0.0f);
-            EXPECT_EQ (processSheen (high, sheenBand, SheenTerms::forAmount (a), 0.0f), 0.0f);
-            EXPECT_EQ (processAttack (state, coefficients, AttackTerms::forAmount (a), 0.0f, 0.0f), 0.0f);
+            EXPECT_EQ (tape.step (amount, 0.0), 0.0f);
+            EXPECT_EQ (body.step (amount, 0.0), 0.0f);
+            EXPECT_EQ (density.step (amount, 0.0), 0.0f);
+            EXPECT_EQ (sheen.step (amount, 0.0), 0.0f);
+            EXPECT_EQ (attack.step (amount, 0.0), 0.0f);
         }
     }
 }

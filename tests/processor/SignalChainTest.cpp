@@ -78,17 +78,17 @@ TEST (SignalChain, ASkippedSectionKeepsItsState)
     SignalChain chain;
     chain.prepare (48000.0, slotValues (0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0));
     runSteps (chain, 1000);
-    const ChannelState running = chain.channelState (0);
-    EXPECT_FALSE (harness::sameState (running, ChannelState {}));
+    const auto running = chain.sectionStates();
+    EXPECT_FALSE (harness::memoryIsClear (running, 0));
 
     // Switched off, the sections ramp out over 4800 steps and then stop touching their state.
     chain.setTargets (slotValues (0, 0, 0, 0, 0, 0, 0));
     runSteps (chain, 4800);
-    const ChannelState stopped = chain.channelState (0);
-    EXPECT_FALSE (harness::sameState (stopped, running)) << "the state moves during the ramp";
+    const auto stopped = chain.sectionStates();
+    EXPECT_FALSE (harness::sameMemory (stopped, running, 0)) << "the state moves during the ramp";
 
     runSteps (chain, 1000, 0.9f);
-    EXPECT_TRUE (harness::sameState (chain.channelState (0), stopped));
+    EXPECT_TRUE (harness::sameMemory (chain.sectionStates(), stopped, 0));
 }
 
 TEST (SignalChain, ZeroAmountsLeaveTheSignalAlone)
@@ -99,7 +99,7 @@ TEST (SignalChain, ZeroAmountsLeaveTheSignalAlone)
     float* channels[] = { samples.data() };
     chain.process (juce::dsp::AudioBlock<float> (channels, 1, samples.size()));
     EXPECT_EQ (samples, (std::vector<float> { 0.3f, -0.9f, 1.7f, 0.0f, -0.01f }));
-    EXPECT_TRUE (harness::sameState (chain.channelState (0), ChannelState {}));
+    EXPECT_TRUE (harness::memoryIsClear (chain.sectionStates(), 0));
 }
 
 TEST (SignalChain, GainsInDecibelsWithAttacksCompensation)
@@ -122,9 +122,9 @@ TEST (SignalChain, GainsInDecibelsWithAttacksCompensation)
         chain.process (juce::dsp::AudioBlock<float> (channels, 1, 1));
 
         // Attack's own gain on this first step, from a fresh state.
-        ChannelState fresh;
+        harness::OneSection<sections::Attack> fresh (chain.sectionStates().of<sections::Attack>().coefficients);
         const float x = 0.25f * (float) std::pow (10.0, 0.05 * row.in);
-        const float attacked = row.attack > 0 ? processAttack (fresh, chain.coefficients(), AttackTerms::forAmount (row.attack), x, x) : x;
+        const float attacked = row.attack > 0 ? fresh.step (row.attack, x) : x;
         const double outputDb = row.expectedDb - row.in;
         EXPECT_NEAR (sample, attacked * std::pow (10.0, 0.05 * outputDb), 1e-6) << row.in << " " << row.attack << " " << row.out;
     }

@@ -1,12 +1,13 @@
-// The wide path (SignalChain::process, vector kernels) against the exact scalar path
-// (SignalChain::processReference, the per-sample functions of Sections.h), on every instruction
-// set this machine runs. The wide path does the same single-precision arithmetic in the same order
-// and its tanh follows the C library's tanhf step for step, so on glibc the two agree bit for bit
-// (the first test holds the tanh to that), except in Tape where nothing with a memory and no gain
-// above 1 follows it: there it takes an approximate tanh. The bound is the one issue 10 sets: 2e-6 absolute,
-// for each section alone on a full-scale sweep of inputs in [-8, 8] and for the full chain over
-// seconds of program material, with ramps running and without.
+// The chain (tiles, pipeline and vector kernels) against the scalar chain (tests/support/ScalarChain,
+// the sections' float step), on every instruction set this machine runs. Both run the same
+// templates, with the same single-precision arithmetic in the same order and the same tanh, so
+// they agree bit for bit, except in Tape where nothing with a memory and no gain above 1 follows
+// it: there it takes an approximate tanh, and the bound is 2e-6 absolute, for each section alone
+// on a full-scale sweep of inputs in [-8, 8] and for the full chain over seconds of program
+// material, with ramps running and without.
 #include "processor/SignalChain.h"
+#include "tests/processor/ProcessorHarness.h"
+#include "tests/support/ScalarChain.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@
 
 namespace
 {
-constexpr float tolerance = 2e-6f;
+constexpr float exact = 0.0f;
+constexpr float approximateTape = 2e-6f;
 constexpr size_t oversampledChunk = 1024;   // a host block of 256 at four times the rate
 
 using SlotValues = SignalChain::SlotValues;
@@ -44,7 +46,8 @@ struct Change
 };
 
 // Runs one chain over the signal in chunks, applying each change at the chunk that starts there.
-Signal run (SignalChain& chain, Signal signal, const std::vector<Change>& changes, bool reference)
+template <class Chain>
+Signal run (Chain& chain, Signal signal, const std::vector<Change>& changes)
 {
     const size_t length = signal[0].size();
     size_t nextChange = 0;
@@ -58,10 +61,7 @@ Signal run (SignalChain& chain, Signal signal, const std::vector<Change>& change
         for (size_t ch = 0; ch < signal.size(); ++ch)
             channels[ch] = signal[ch].data() + start;
         juce::dsp::AudioBlock<float> block (channels, signal.size(), n);
-        if (reference)
-            chain.processReference (block);
-        else
-            chain.process (block);
+        chain.process (block);
     }
     return signal;
 }
@@ -85,15 +85,16 @@ Difference largestDifference (const Signal& a, const Signal& b)
     return d;
 }
 
-// Holds the wide path to the reference for one setting, on every instruction set.
-// Returns the largest difference over the instruction sets.
+// Holds the chain to the scalar chain for one setting, on every instruction set, within tolerance
+// (0: bit for bit, outputs and the sections' memory). Returns the largest difference over the
+// instruction sets.
 float expectWideMatchesReference (double rate, const SlotValues& start, const std::vector<Change>& changes,
-                                  const Signal& input, const std::string& what)
+                                  const Signal& input, const std::string& what, float tolerance = exact)
 {
     float largest = 0.0f;
-    SignalChain reference;
+    ScalarChain reference;
     reference.prepare (rate, start);
-    const auto expected = run (reference, input, changes, true);
+    const auto expected = run (reference, input, changes);
 
     for (auto set : supportedSets())
     {
@@ -104,7 +105,7 @@ float expectWideMatchesReference (double rate, const SlotValues& start, const st
             continue;
         }
         chain.prepare (rate, start);
-        const auto actual = run (chain, input, changes, false);
+        const auto actual = run (chain, input, changes);
 
         const auto d = largestDifference (actual, expected);
         largest = std::max (largest, d.largest);
@@ -112,13 +113,14 @@ float expectWideMatchesReference (double rate, const SlotValues& start, const st
                                          << ": " << actual[d.channel][d.step] << " against " << expected[d.channel][d.step];
 
         for (size_t ch = 0; ch < input.size(); ++ch)
-        {
-            const auto& a = chain.channelState (ch);
-            const auto& b = reference.channelState (ch);
-            for (auto [x, y] : { std::pair { a.bodyLow, b.bodyLow }, { a.attackFast, b.attackFast }, { a.attackSlow, b.attackSlow },
-                                 { a.attackLevel, b.attackLevel }, { a.densityTone, b.densityTone } })
-                EXPECT_NEAR (x, y, tolerance) << what << " (" << nameOf (set) << "), state of channel " << ch;
-        }
+            sections::forEachSection ([&] (auto section)
+            {
+                using Section = decltype (section);
+                const auto& a = chain.sectionStates().of<Section>().memory[ch];
+                const auto& b = reference.sectionStates().of<Section>().memory[ch];
+                for (size_t f = 0; f < a.size(); ++f)
+                    EXPECT_NEAR (a[f], b[f], tolerance) << what << " (" << nameOf (set) << "), memory " << f << " of channel " << ch;
+            });
     }
     return largest;
 }
@@ -175,13 +177,16 @@ SlotValues sectionAlone (int slot, float amount)
     return values;
 }
 
-const char* const sectionNames[] = { "input", "Body", "Density", "Tape", "Sheen", "Attack", "output" };
+const char* slotName (int slot) { return sectionInSlot (slot).displayName; }
+
+// Tape alone may take the approximate tanh; every other section alone is exact.
+float toleranceAlone (int slot) { return sectionInSlot (slot).id == SectionId::tape ? approximateTape : exact; }
 } // namespace
 
-TEST (WidePathAccuracy, VectorTanhIsTheLibrarysTanhBitForBit)
+// Every 251st float below 24 in magnitude, both signs, the branch boundaries of the tanh and its
+// expm1, and the special values.
+std::vector<float> tanhArguments()
 {
-    // Every 251st float below 24 in magnitude, both signs, the branch boundaries of tanhf and expm1f,
-    // and the special values.
     std::vector<float> in;
     for (uint32_t bits = 0; bits < 0x41c00000u; bits += 251)
     {
@@ -193,7 +198,12 @@ TEST (WidePathAccuracy, VectorTanhIsTheLibrarysTanhBitForBit)
     for (float v : { 0.0f, -0.0f, 1e-45f, 1e-38f, 0x1p-55f, 0x1p-26f, 0x1p-25f, 0.17328679f, 0.51986039f, 1.0f,
                      0.99999994f, 9.3573046f, 21.999998f, 22.0f, 40.0f, 1e30f, std::numeric_limits<float>::infinity() })
         in.push_back (v), in.push_back (-v);
+    return in;
+}
 
+TEST (WidePathAccuracy, TheTanhIsTheSameOnEveryLaneType)
+{
+    const auto in = tanhArguments();
     for (auto set : supportedSets())
     {
         std::vector<float> out (in.size());
@@ -201,17 +211,36 @@ TEST (WidePathAccuracy, VectorTanhIsTheLibrarysTanhBitForBit)
         size_t differing = 0, first = 0;
         for (size_t i = 0; i < in.size(); ++i)
         {
-            const float expected = std::tanh (in[i]);
+            const float expected = sections::exactTanh (in[i]);
             if (std::memcmp (&out[i], &expected, sizeof expected) != 0 && differing++ == 0)
                 first = i;
         }
-        EXPECT_EQ (differing, 0u) << nameOf (set) << ", first at " << in[first] << ": " << out[first] << " against " << std::tanh (in[first]);
+        EXPECT_EQ (differing, 0u) << nameOf (set) << ", first at " << in[first] << ": " << out[first] << " against "
+                                  << sections::exactTanh (in[first]);
 
         const float nan = std::numeric_limits<float>::quiet_NaN();
         float nanOut = 0.0f;
         wide::kernelsFor (set).tanh (&nan, &nanOut, 1);
         EXPECT_TRUE (std::isnan (nanOut)) << nameOf (set);
     }
+}
+
+TEST (WidePathAccuracy, TheTanhIsWithinTwoUnitsInTheLastPlace)
+{
+    // Against tanh in double, rounded: the single-precision algorithm is at most two units in the
+    // last place off, and odd.
+    size_t largestUlps = 0;
+    for (float x : tanhArguments())
+    {
+        const float ours = sections::exactTanh (x);
+        const float truth = (float) std::tanh ((double) x);
+        int32_t a, b;
+        std::memcpy (&a, &ours, sizeof a);
+        std::memcpy (&b, &truth, sizeof b);
+        largestUlps = std::max (largestUlps, (size_t) std::abs ((int64_t) a - (int64_t) b));
+        EXPECT_EQ (sections::exactTanh (-x), -ours) << x;
+    }
+    EXPECT_LE (largestUlps, 2u);
 }
 
 TEST (WidePathAccuracy, ApproximateTanhIsWithinFourTenthsOfAMillionth)
@@ -244,8 +273,8 @@ TEST (WidePathAccuracy, EachSectionAloneOnAFullScaleSweep)
         for (int slot = 1; slot <= 5; ++slot)
             for (float amount : { 0.05f, 0.25f, 0.5f, 0.75f, 1.0f })
             {
-                const auto what = std::string (sectionNames[slot]) + " at " + std::to_string (amount) + ", " + std::to_string (rate);
-                expectWideMatchesReference (rate, sectionAlone (slot, amount), {}, input, what);
+                const auto what = std::string (slotName (slot)) + " at " + std::to_string (amount) + ", " + std::to_string (rate);
+                expectWideMatchesReference (rate, sectionAlone (slot, amount), {}, input, what, toleranceAlone (slot));
             }
     }
 }
@@ -263,7 +292,8 @@ TEST (WidePathAccuracy, EachSectionAloneThroughRampsOnAFullScaleSweep)
                                             { 14336, sectionAlone (slot, 1.0f) },
                                             { 30720, sectionAlone (slot, 0.0f) },
                                             { 51200, sectionAlone (slot, 0.6f) } };
-        expectWideMatchesReference (rate, sectionAlone (slot, 0.0f), changes, input, std::string (sectionNames[slot]) + " ramping");
+        expectWideMatchesReference (rate, sectionAlone (slot, 0.0f), changes, input, std::string (slotName (slot)) + " ramping",
+                                    toleranceAlone (slot));
     }
 }
 
@@ -306,19 +336,19 @@ TEST (WidePathAccuracy, TapeWithAndWithoutTheApproximateTanh)
     const auto input = fullScaleSweep (4.0 * rate, 65536);
     for (const auto& row : rows)
     {
-        const float largest = expectWideMatchesReference (rate, row.values, {}, input, row.what);
-        if (row.exact)
+        const float largest = expectWideMatchesReference (rate, row.values, {}, input, row.what, row.exact ? exact : approximateTape);
+        if (! row.exact)
         {
-            EXPECT_EQ (largest, 0.0f) << row.what;
+            EXPECT_GT (largest, 0.0f) << row.what << ": the approximate tanh ran";
         }
     }
 
     // Sheen switching on and off again: per step, Tape takes the exact tanh exactly while Sheen runs.
     const std::vector<Change> changes { { 8192, { 0, 0, 0, 0.7f, 0.4f, 0, 0 } }, { 30720, { 0, 0, 0, 0.7f, 0, 0, 0 } } };
-    expectWideMatchesReference (rate, { 0, 0, 0, 0.7f, 0, 0, 0 }, changes, input, "Sheen in and out");
+    expectWideMatchesReference (rate, { 0, 0, 0, 0.7f, 0, 0, 0 }, changes, input, "Sheen in and out", approximateTape);
 }
 
-TEST (WidePathAccuracy, TheFullChainIsBitExactOnThisPlatform)
+TEST (WidePathAccuracy, TheFullChainIsBitExact)
 {
     const double rate = 48000.0;
     const auto input = programMaterial (4.0 * rate, 1.0);

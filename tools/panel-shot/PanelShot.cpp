@@ -9,7 +9,7 @@
 // seconds so that everything settles; the meter level and the card clock are then set as asked.
 #include "editor/HexleyEditor.h"
 #include "processor/EmberFinish.h"
-#include "processor/SectionTable.h"
+#include "processor/SectionRegistry.h"
 
 #include <juce_events/juce_events.h>
 

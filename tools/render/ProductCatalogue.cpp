@@ -1,6 +1,6 @@
 #include "tools/render/ProductCatalogue.h"
 
-#include "processor/SectionTable.h"
+#include "processor/SectionRegistry.h"
 #include "tools/render/RenderError.h"
 
 #include <juce_core/juce_core.h>

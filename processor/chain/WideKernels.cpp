@@ -1,7 +1,8 @@
-#include "processor/WideSections.h"
+#include "processor/chain/WideKernels.h"
 
 namespace wide
 {
+// The only symbols of the per-instruction-set files.
 const Kernels& sse2Kernels() noexcept;
 const Kernels& avx2Kernels() noexcept;
 

@@ -1,0 +1,120 @@
+#include "processor/chain/RampTile.h"
+
+#include "processor/chain/Recursions.h"
+
+namespace chain
+{
+namespace
+{
+// The kernels read whole registers of the widest set: the amounts past the tile's last step repeat it.
+constexpr size_t widestRegister = 8;
+
+// The gain of each step, with the power only where the level moved.
+template <class Level>
+void fillGains (Lane& gains, size_t steps, Level&& levelAt) noexcept
+{
+    float lastLevel = 0.0f, lastGain = 1.0f;
+    for (size_t j = 0; j < steps; ++j)
+    {
+        const float level = levelAt (j);
+        if (level != lastLevel || j == 0)
+            lastLevel = level, lastGain = ChainTerms::gainOf (level);
+        gains.step[j] = lastGain;
+    }
+}
+} // namespace
+
+void RampTile::prepare (ChainTerms& terms, const wide::Kernels& kernels, size_t steps) noexcept
+{
+    // The smoothers step by step: their sums must accumulate as in the step-by-step order.
+    std::array<std::array<float, numSlots>, tileSteps> amounts;
+    for (size_t j = 0; j < steps; ++j)
+    {
+        terms.advance();
+        for (int slot = 0; slot < numSlots; ++slot)
+            amounts[j][(size_t) slot] = terms.amount (slot);
+    }
+
+    fillGains (inputGain, steps, [&] (size_t j) { return amounts[j][inputSlot]; });
+    fillGains (outputGain, steps, [&] (size_t j)
+    {
+        return ChainTerms::outputLevel (amounts[j][outputSlot], amounts[j][(size_t) sections::slotOf<sections::Attack>()]);
+    });
+
+    sections::forEachSection ([&] (auto section)
+    {
+        using Section = decltype (section);
+        auto& own = lanesOf<Section>();
+        const auto slot = (size_t) sections::slotOf<Section>();
+
+        own.runs = false;
+        for (size_t j = 0; j < steps; ++j)
+        {
+            own.amount.step[j] = amounts[j][slot];
+            own.runs = own.runs || own.amount.step[j] > 0.0f;
+        }
+        for (size_t j = steps; j < std::min (tileSteps, (steps + widestRegister - 1) / widestRegister * widestRegister); ++j)
+            own.amount.step[j] = own.amount.step[steps - 1];
+
+        if (! own.runs)
+            return;
+
+        kernels.of<Section>().termsSteps (own.amount, own.terms.data(), steps, own.memo);
+        if constexpr (Section::mayApproximate)
+            for (size_t j = 0; j < steps; ++j)
+                own.approximate.step[j] = ChainTerms::approximateAllowed<Section> (amounts[j].data(), outputGain.step[j]) ? 1.0f : 0.0f;
+    });
+}
+
+void RampTile::process (float* const* y, size_t numChannels, size_t steps, SectionStates& states,
+                        const wide::Kernels& kernels) noexcept
+{
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        for (size_t j = 0; j < steps; ++j)
+            y[ch][j] *= inputGain.step[j];
+
+    // The sections that take the chain input compare the running sample with it.
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        std::copy (y[ch], y[ch] + steps, traces.input[ch].step);
+
+    sections::forEachSection ([&] (auto section)
+    {
+        using Section = decltype (section);
+        if (lanesOf<Section>().runs)
+            runSection<Section> (y, numChannels, steps, states, kernels);
+    });
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        for (size_t j = 0; j < steps; ++j)
+            y[ch][j] *= outputGain.step[j];
+}
+
+template <class Section>
+void RampTile::runSection (float* const* y, size_t numChannels, size_t steps, SectionStates& states,
+                           const wide::Kernels& kernels) noexcept
+{
+    auto& own = lanesOf<Section>();
+    auto& trace = traces.of<Section>();
+
+    if constexpr (sections::hasRecursion<Section>())
+    {
+        Stage stage;
+        stage.active = true;
+        stage.length = steps;
+        stage.amount = own.amount.step;
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            stage.y[ch] = y[ch], stage.x[ch] = traces.input[ch].step, stage.trace[ch] = trace.channel[ch].data();
+
+        auto& state = states.of<Section>();
+        if (numChannels == 2)
+            recurseTogether (RunningRecursion<ChannelPair, Section> (stage, state));
+        else
+            recurseTogether (RunningRecursion<float, Section> (stage, state));
+    }
+
+    const float* approximate = Section::mayApproximate ? own.approximate.step : nullptr;
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        kernels.of<Section>().shapeSteps (own.amount, own.terms.data(), approximate, trace.channel[ch].data(),
+                                          traces.input[ch].step, y[ch], steps);
+}
+} // namespace chain
