@@ -34,3 +34,9 @@ set_target_properties(tovrel_framework PROPERTIES
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 target_compile_options(tovrel_framework PRIVATE -ffunction-sections -fdata-sections)
+
+# For programs that process audio only: the framework's panel code, which its processor module
+# drags in, is dropped where nothing calls it.
+function(tovrel_drop_unused_code target)
+    target_link_options(${target} PRIVATE -Wl,--gc-sections)
+endfunction()

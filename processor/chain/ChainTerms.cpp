@@ -1,7 +1,5 @@
 #include "processor/chain/ChainTerms.h"
 
-#include "processor/Decibels.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,12 +28,6 @@ bool ChainTerms::anyRamping() const noexcept
     return std::any_of (smoothers.begin(), smoothers.end(), [] (const auto& s) { return s.isRamping(); });
 }
 
-void ChainTerms::advance() noexcept
-{
-    for (auto& smoother : smoothers)
-        smoother.advance();
-}
-
 void ChainTerms::holdPresentTerms() noexcept
 {
     sections::forEachSection ([this] (auto section)
@@ -50,15 +42,5 @@ void ChainTerms::holdPresentTerms() noexcept
 
     inputGain = gainOf (amount (inputSlot));
     outputGain = gainOf (outputLevel (amount (outputSlot), amountOf<sections::Attack>()));
-}
-
-float ChainTerms::outputLevel (float output, float attack) noexcept
-{
-    return output - 2.7f * attack + 1.55f * sections::Attack::onsetLimit (attack);
-}
-
-float ChainTerms::gainOf (float decibels) noexcept
-{
-    return decibels == 0.0f ? 1.0f : decibelsToGain (decibels);
 }
 } // namespace chain

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/Decibels.h"
 #include "processor/LinearSmoother.h"
 #include "processor/SectionRegistry.h"
 #include "processor/sections/ChainOrder.h"
@@ -25,7 +26,11 @@ public:
     bool anyRamping() const noexcept;
 
     // Every smoother moves one step, whether or not its stage runs.
-    void advance() noexcept;
+    void advance() noexcept
+    {
+        for (auto& smoother : smoothers)
+            smoother.advance();
+    }
 
     float amount (int slot) const noexcept { return smoothers[(size_t) slot].value(); }
     template <class Section>
@@ -44,13 +49,17 @@ public:
 
     // The gain law. The output gain's level in dB carries Attack's loudness compensation, whether
     // or not Attack runs; a level of exactly 0 dB is a gain of exactly 1.
-    static float outputLevel (float output, float attack) noexcept;
-    static float gainOf (float decibels) noexcept;
+    static float outputLevel (float output, float attack) noexcept
+    {
+        return output - 2.7f * attack + 1.55f * sections::Attack::onsetLimit (attack);
+    }
+    static float gainOf (float decibels) noexcept { return decibels == 0.0f ? 1.0f : decibelsToGain (decibels); }
 
     // Whether a section that may take the approximate tanh can take it at a step: nothing after it
     // with a memory runs, and no gain above 1 scales its error up.
+    // amounts[slot][step] holds each section's amount at each step.
     template <class Section>
-    static bool approximateAllowed (const float* amounts, float outputGain) noexcept;
+    static bool approximateAllowed (const std::array<const float*, numSlots>::const_pointer amounts, size_t step, float outputGain) noexcept;
     template <class Section>
     bool approximateAllowed() const noexcept;
 
@@ -69,7 +78,7 @@ private:
 };
 
 template <class Section>
-bool ChainTerms::approximateAllowed (const float* amounts, float gain) noexcept
+bool ChainTerms::approximateAllowed (const std::array<const float*, numSlots>::const_pointer amounts, size_t step, float gain) noexcept
 {
     if constexpr (! Section::mayApproximate)
         return false;
@@ -79,7 +88,7 @@ bool ChainTerms::approximateAllowed (const float* amounts, float gain) noexcept
     {
         using Later = decltype (later);
         if (sections::slotOf<Later>() > sections::slotOf<Section>() && sections::hasRecursion<Later>())
-            laterMemoryRuns = laterMemoryRuns || amounts[sections::slotOf<Later>()] > 0.0f;
+            laterMemoryRuns = laterMemoryRuns || amounts[sections::slotOf<Later>()][step] > 0.0f;
     });
     return ! laterMemoryRuns && gain <= 1.0f;
 }
@@ -87,9 +96,10 @@ bool ChainTerms::approximateAllowed (const float* amounts, float gain) noexcept
 template <class Section>
 bool ChainTerms::approximateAllowed() const noexcept
 {
-    SlotValues amounts {};
-    for (int slot = 0; slot < numSlots; ++slot)
-        amounts[(size_t) slot] = amount (slot);
-    return approximateAllowed<Section> (amounts.data(), outputGain);
+    SlotValues present {};
+    std::array<const float*, numSlots> amounts {};
+    for (size_t slot = 0; slot < numSlots; ++slot)
+        present[slot] = amount ((int) slot), amounts[slot] = &present[slot];
+    return approximateAllowed<Section> (amounts.data(), 0, outputGain);
 }
 } // namespace chain

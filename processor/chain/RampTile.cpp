@@ -2,6 +2,8 @@
 
 #include "processor/chain/Recursions.h"
 
+#include <algorithm>
+
 namespace chain
 {
 namespace
@@ -9,17 +11,16 @@ namespace
 // The kernels read whole registers of the widest set: the amounts past the tile's last step repeat it.
 constexpr size_t widestRegister = 8;
 
-// The gain of each step, with the power only where the level moved.
-template <class Level>
-void fillGains (Lane& gains, size_t steps, Level&& levelAt) noexcept
+// Levels in dB to gains, in place, with the power only where the level moved.
+void levelsToGains (Lane& lane, size_t steps) noexcept
 {
     float lastLevel = 0.0f, lastGain = 1.0f;
     for (size_t j = 0; j < steps; ++j)
     {
-        const float level = levelAt (j);
+        const float level = lane.step[j];
         if (level != lastLevel || j == 0)
             lastLevel = level, lastGain = ChainTerms::gainOf (level);
-        gains.step[j] = lastGain;
+        lane.step[j] = lastGain;
     }
 }
 } // namespace
@@ -27,42 +28,42 @@ void fillGains (Lane& gains, size_t steps, Level&& levelAt) noexcept
 void RampTile::prepare (ChainTerms& terms, const wide::Kernels& kernels, size_t steps) noexcept
 {
     // The smoothers step by step: their sums must accumulate as in the step-by-step order.
-    std::array<std::array<float, numSlots>, tileSteps> amounts;
     for (size_t j = 0; j < steps; ++j)
     {
         terms.advance();
-        for (int slot = 0; slot < numSlots; ++slot)
-            amounts[j][(size_t) slot] = terms.amount (slot);
+        inputGain.step[j] = terms.amount (inputSlot);
+        outputGain.step[j] = ChainTerms::outputLevel (terms.amount (outputSlot), terms.amountOf<sections::Attack>());
+        sections::forEachSection ([&] (auto section)
+        {
+            using Section = decltype (section);
+            lanesOf<Section>().amount.step[j] = terms.amountOf<Section>();
+        });
     }
+    levelsToGains (inputGain, steps);
+    levelsToGains (outputGain, steps);
 
-    fillGains (inputGain, steps, [&] (size_t j) { return amounts[j][inputSlot]; });
-    fillGains (outputGain, steps, [&] (size_t j)
+    std::array<const float*, numSlots> amounts {};
+    sections::forEachSection ([&] (auto section)
     {
-        return ChainTerms::outputLevel (amounts[j][outputSlot], amounts[j][(size_t) sections::slotOf<sections::Attack>()]);
+        using Section = decltype (section);
+        auto& own = lanesOf<Section>();
+        amounts[(size_t) sections::slotOf<Section>()] = own.amount.step;
+        own.runs = std::any_of (own.amount.step, own.amount.step + steps, [] (float a) { return a > 0.0f; });
+        for (size_t j = steps; j < std::min (tileSteps, (steps + widestRegister - 1) / widestRegister * widestRegister); ++j)
+            own.amount.step[j] = own.amount.step[steps - 1];
     });
 
     sections::forEachSection ([&] (auto section)
     {
         using Section = decltype (section);
         auto& own = lanesOf<Section>();
-        const auto slot = (size_t) sections::slotOf<Section>();
-
-        own.runs = false;
-        for (size_t j = 0; j < steps; ++j)
-        {
-            own.amount.step[j] = amounts[j][slot];
-            own.runs = own.runs || own.amount.step[j] > 0.0f;
-        }
-        for (size_t j = steps; j < std::min (tileSteps, (steps + widestRegister - 1) / widestRegister * widestRegister); ++j)
-            own.amount.step[j] = own.amount.step[steps - 1];
-
         if (! own.runs)
             return;
 
         kernels.of<Section>().termsSteps (own.amount, own.terms.data(), steps, own.memo);
         if constexpr (Section::mayApproximate)
             for (size_t j = 0; j < steps; ++j)
-                own.approximate.step[j] = ChainTerms::approximateAllowed<Section> (amounts[j].data(), outputGain.step[j]) ? 1.0f : 0.0f;
+                own.approximate.step[j] = ChainTerms::approximateAllowed<Section> (amounts.data(), j, outputGain.step[j]) ? 1.0f : 0.0f;
     });
 }
 

@@ -31,8 +31,11 @@ template <class R, class Section>
 class RunningRecursion
 {
 public:
-    RunningRecursion (const Stage& s, SectionState<Section>& st) noexcept : stage (s), state (st)
+    RunningRecursion (const Stage& s, SectionState<Section>& st) noexcept
+        : stage (s), state (st), steps (sections::hasRecursion<Section>() && s.active ? s.length : 0), amount (s.amount)
     {
+        if (length() == 0)
+            return;
         for (size_t f = 0; f < Section::Memory::size; ++f)
         {
             float values[maxChannels] {};
@@ -45,13 +48,13 @@ public:
                 traceOut[f][ch] = stage.active ? stage.trace[ch][f].step : nullptr;
     }
 
-    size_t length() const noexcept { return sections::hasRecursion<Section>() && stage.active ? stage.length : 0; }
+    size_t length() const noexcept { return steps; }
 
     void step (size_t j) noexcept
     {
         if constexpr (! sections::hasRecursion<Section>())
             return;
-        if (! stage.runsAt (j))
+        if (j >= steps || (amount != nullptr && ! (amount[j] > 0.0f)))
             return;
 
         const R y = ChannelLanes<R>::load (stage.y, j);
@@ -64,6 +67,8 @@ public:
 
     void storeMemory() noexcept
     {
+        if (length() == 0)
+            return;
         for (size_t f = 0; f < Section::Memory::size; ++f)
         {
             float values[maxChannels] {};
@@ -76,6 +81,8 @@ public:
 private:
     const Stage& stage;
     SectionState<Section>& state;
+    const size_t steps;
+    const float* const amount;   // per-step amounts while a ramp runs
     sections::MemoryOf<Section, R> memory;
     std::array<std::array<float*, maxChannels>, Section::Trace::size> traceOut {};
 };

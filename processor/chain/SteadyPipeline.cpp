@@ -58,6 +58,7 @@ void SteadyPipeline::process (float* const* channels, size_t numChannels, size_t
             }
 
         std::array<Stage, numSections> stages {};
+        bool anyRecursion = false;
         sections::forEachSection ([&] (auto section)
         {
             using Section = decltype (section);
@@ -69,6 +70,7 @@ void SteadyPipeline::process (float* const* channels, size_t numChannels, size_t
             const size_t k = round - behind;
             auto& stage = stages[position];
             stage.active = true;
+            anyRecursion = anyRecursion || sections::hasRecursion<Section>();
             stage.length = tileLength (k);
             for (size_t ch = 0; ch < numChannels; ++ch)
             {
@@ -78,9 +80,9 @@ void SteadyPipeline::process (float* const* channels, size_t numChannels, size_t
             }
         });
 
-        if (numChannels == 2)
+        if (anyRecursion && numChannels == 2)
             recurseStages<ChannelPair> (stages, states, sections::ChainOrder {});
-        else
+        else if (anyRecursion)
             recurseStages<float> (stages, states, sections::ChainOrder {});
 
         sections::forEachSection ([&] (auto section)

@@ -20,18 +20,21 @@ struct WideKernelsFor
     using V = xsimd::batch<float, Arch>;
     static constexpr size_t width = V::size;
 
-    // Registers at a time: the tanh's stages run for all of them before the next stage, so the
-    // processor has independent chains to work on while each waits on its long latencies.
-    static constexpr size_t group = 4;
-    static constexpr size_t span = group * width;
+    // Registers at a time: a section with a tanh runs four, whose tanh stages run for all of them
+    // before the next stage, so the processor has independent chains to work on while each waits
+    // on its long latencies; a section without one runs one, which keeps its terms in registers.
+    // The cheaper tanh has no long latencies to hide: one register at a time.
+    template <class Section, bool approximate = false>
+    static constexpr size_t groupOf = Section::saturations > 0 && ! approximate ? 4 : 1;
 
     static V load (const float* p) noexcept { return V::load_aligned (p); }
 
     // Runs step (j, registers) over y[0, n), a group of registers at a time; the last, partial
     // group goes through a padded copy. Lanes read past n hold values the step ignores.
-    template <class Step>
+    template <size_t group, class Step>
     static void eachGroup (float* y, size_t n, Step&& step) noexcept
     {
+        constexpr size_t span = group * width;
         size_t j = 0;
         for (; j + span <= n; j += span)
         {
@@ -62,7 +65,7 @@ struct WideKernelsFor
     enum class Saturation { exact, approximate, perStep };
 
     // One group of registers through the section: its tanh arguments, the tanh, its shaping.
-    template <class Section, Saturation saturation, class TermsAt>
+    template <class Section, Saturation saturation, size_t group, class TermsAt>
     static void shapeGroup (TermsAt&& termsAt, const float* approximate, const Lane* trace, const float* x,
                             size_t j, V (&y)[group]) noexcept
     {
@@ -132,9 +135,10 @@ struct WideKernelsFor
             held[f] = V (terms[f]);
         constexpr auto saturation = approximate ? Saturation::approximate : Saturation::exact;
 
-        eachGroup (y, n, [&] (size_t j, V (&v)[group])
+        constexpr size_t group = groupOf<Section, approximate>;
+        eachGroup<group> (y, n, [&] (size_t j, V (&v)[group])
         {
-            shapeGroup<Section, saturation> ([&] (size_t) { return held; }, nullptr, trace, chainInputFor<Section> (x), j, v);
+            shapeGroup<Section, saturation, group> ([&] (size_t) { return held; }, nullptr, trace, chainInputFor<Section> (x), j, v);
         });
     }
 
@@ -150,16 +154,17 @@ struct WideKernelsFor
             return k;
         };
 
-        eachGroup (y, n, [&] (size_t j, V (&v)[group])
+        constexpr size_t group = groupOf<Section>;
+        eachGroup<group> (y, n, [&] (size_t j, V (&v)[group])
         {
             V before[group];
             for (size_t i = 0; i < group; ++i)
                 before[i] = v[i];
 
             if (approximate != nullptr)
-                shapeGroup<Section, Saturation::perStep> (termsAt, approximate, trace, chainInputFor<Section> (x), j, v);
+                shapeGroup<Section, Saturation::perStep, group> (termsAt, approximate, trace, chainInputFor<Section> (x), j, v);
             else
-                shapeGroup<Section, Saturation::exact> (termsAt, nullptr, trace, chainInputFor<Section> (x), j, v);
+                shapeGroup<Section, Saturation::exact, group> (termsAt, nullptr, trace, chainInputFor<Section> (x), j, v);
 
             // A step whose amount is 0 leaves the sample as it was.
             for (size_t i = 0; i < group; ++i)
@@ -183,7 +188,7 @@ struct WideKernelsFor
     {
         for (size_t i = 0; i < n; ++i)
             out[i] = in[i];
-        eachGroup (out, n, [] (size_t, V (&v)[group])
+        eachGroup<4> (out, n, [] (size_t, V (&v)[4])
         {
             for (auto& value : v)
                 value = approximate ? sections::approximateTanh (value) : sections::exactTanh (value);

@@ -24,38 +24,50 @@ inline void exactTanh (const V (&x)[N], V (&out)[N]) noexcept
 
     // expm1(v) with v = 2|x| from 1 on, else -2|x|: the argument reduction v = k ln2 + r (k = -1
     // near -ln2, k = 0 below ln2 / 2, else rounded away from zero)...
-    V v[N], r[N], c[N];
-    I magnitudeBits[N], vBits[N], k[N];
+    V a[N], v[N], kFloat[N];
+    I magnitudeBits[N], vBits[N], kRounded[N];
     decltype (one >= one) fromOne[N];
+    decltype (I (0) > I (0)) reduced[N], nearLn2[N];
     for (size_t i = 0; i < N; ++i)
     {
         magnitudeBits[i] = bitsOf (x[i]) & I (0x7fffffff);
-        const V a = magnitude (x[i]);
-        fromOne[i] = a >= one;
-        v[i] = where (fromOne[i], two * a, -(two * a));
-        vBits[i] = bitsOf (two * a);
-        const auto reduced = vBits[i] > I (0x3eb17218);    // |v| > ln2 / 2
-        const auto nearLn2 = vBits[i] < I (0x3f851592);    // |v| < 1.5 ln2, there only for negative v
-        const I kRounded = truncated (invLn2 * v[i] + where (fromOne[i], V (0.5f), V (-0.5f)));
-        const V kFloat = toFloat (kRounded);
-        const V hi = where (nearLn2, v[i] + ln2Hi, v[i] - kFloat * ln2Hi);
-        const V lo = where (nearLn2, -ln2Lo, kFloat * ln2Lo);
-        k[i] = where (reduced, where (nearLn2, I (-1), kRounded), I (0));
-        r[i] = where (reduced, hi - lo, v[i]);
+        a[i] = magnitude (x[i]);
+        fromOne[i] = a[i] >= one;
+        v[i] = where (fromOne[i], two * a[i], -(two * a[i]));
+        vBits[i] = bitsOf (two * a[i]);
+        reduced[i] = vBits[i] > I (0x3eb17218);    // |v| > ln2 / 2
+        nearLn2[i] = vBits[i] < I (0x3f851592);    // |v| < 1.5 ln2, there only for negative v
+        kRounded[i] = truncated (invLn2 * v[i] + where (fromOne[i], V (0.5f), V (-0.5f)));
+    }
+
+    V r[N], c[N];
+    I k[N];
+    for (size_t i = 0; i < N; ++i)
+    {
+        kFloat[i] = toFloat (kRounded[i]);
+        const V hi = where (nearLn2[i], v[i] + ln2Hi, v[i] - kFloat[i] * ln2Hi);
+        const V lo = where (nearLn2[i], -ln2Lo, kFloat[i] * ln2Lo);
+        k[i] = where (reduced[i], where (nearLn2[i], I (-1), kRounded[i]), I (0));
+        r[i] = where (reduced[i], hi - lo, v[i]);
         c[i] = (hi - r[i]) - lo;
     }
 
     // ... then the rational approximation on r and the reconstruction for each k.
-    V halfR[N], halfRSquared[N], e[N], forK0[N];
+    V halfR[N], halfRSquared[N], r1[N];
     for (size_t i = 0; i < N; ++i)
     {
         halfR[i] = V (0.5f) * r[i];
         halfRSquared[i] = r[i] * halfR[i];
-        const V r1 = one + halfRSquared[i] * (V (-3.3333335072e-02f) + halfRSquared[i] * (V (1.5873016091e-03f)
-                     + halfRSquared[i] * (V (-7.9365076090e-05f) + halfRSquared[i] * (V (4.0082177293e-06f)
-                     + halfRSquared[i] * V (-2.0109921195e-07f)))));
-        const V t = V (3.0f) - r1 * halfR[i];
-        e[i] = halfRSquared[i] * ((r1 - t) / (V (6.0f) - r[i] * t));
+        r1[i] = one + halfRSquared[i] * (V (-3.3333335072e-02f) + halfRSquared[i] * (V (1.5873016091e-03f)
+                + halfRSquared[i] * (V (-7.9365076090e-05f) + halfRSquared[i] * (V (4.0082177293e-06f)
+                + halfRSquared[i] * V (-2.0109921195e-07f)))));
+    }
+
+    V e[N], forK0[N];
+    for (size_t i = 0; i < N; ++i)
+    {
+        const V t = V (3.0f) - r1[i] * halfR[i];
+        e[i] = halfRSquared[i] * ((r1[i] - t) / (V (6.0f) - r[i] * t));
         forK0[i] = r[i] - (r[i] * e[i] - halfRSquared[i]);
         e[i] = (r[i] * (e[i] - c[i]) - c[i]);
         e[i] = e[i] - halfRSquared[i];
@@ -67,7 +79,7 @@ inline void exactTanh (const V (&x)[N], V (&out)[N]) noexcept
     for (size_t i = 0; i < N; ++i)
     {
         largeK = largeK || anyLane (k[i] > I (22));
-        special = special || anyLane (magnitudeBits[i] >= I (0x41b00000)) || anyLane (magnitudeBits[i] < I (0x32800000));
+        special = special || anyLane ((magnitudeBits[i] >= I (0x41b00000)) || (magnitudeBits[i] < I (0x32800000)));
     }
 
     V expm1[N];
@@ -98,7 +110,7 @@ inline void exactTanh (const V (&x)[N], V (&out)[N]) noexcept
         if (special)
         {
             z = where (magnitudeBits[i] >= I (0x41b00000), one, z);           // |x| >= 22
-            z = where (magnitudeBits[i] < I (0x24000000), magnitude (x[i]), z); // |x| < 2^-55
+            z = where (magnitudeBits[i] < I (0x24000000), a[i], z);            // |x| < 2^-55
             z = where (magnitudeBits[i] > I (0x7f800000), x[i] + x[i], z);    // NaN
         }
         out[i] = withSignOf (z, x[i]);
