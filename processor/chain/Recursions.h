@@ -22,8 +22,6 @@ struct Stage
     float* y[maxChannels] {};             // the running sample at the section's input
     const float* x[maxChannels] {};       // the chain input, for a section that takes it
     Lane* trace[maxChannels] {};          // the section's trace lanes, per channel
-
-    bool runsAt (size_t j) const noexcept { return active && j < length && (amount == nullptr || amount[j] > 0.0f); }
 };
 
 // One section's recursion with its memory in registers for the length of a loop.
@@ -32,7 +30,8 @@ class RunningRecursion
 {
 public:
     RunningRecursion (const Stage& s, SectionState<Section>& st) noexcept
-        : stage (s), state (st), steps (sections::hasRecursion<Section>() && s.active ? s.length : 0), amount (s.amount)
+        : stage (s), state (st), coefficients (st.coefficients),
+          steps (sections::hasRecursion<Section>() && s.active ? s.length : 0), amount (s.amount)
     {
         if (length() == 0)
             return;
@@ -60,7 +59,7 @@ public:
         const R y = ChannelLanes<R>::load (stage.y, j);
         const R x = Section::takesChainInput ? ChannelLanes<R>::load (stage.x, j) : y;
         sections::TraceOf<Section, R> trace;
-        Section::recurse (memory, state.coefficients, y, x, trace);
+        Section::recurse (memory, coefficients, y, x, trace);
         for (size_t f = 0; f < Section::Trace::size; ++f)
             ChannelLanes<R>::store (trace[f], traceOut[f].data(), j);
     }
@@ -81,6 +80,8 @@ public:
 private:
     const Stage& stage;
     SectionState<Section>& state;
+    // A copy the loop can keep in registers: no store of a sample or trace can reach it.
+    const typename Section::Coefficients coefficients;
     const size_t steps;
     const float* const amount;   // per-step amounts while a ramp runs
     sections::MemoryOf<Section, R> memory;
