@@ -1,37 +1,42 @@
 #include "artwork/ArtworkGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Rect = juce::Rectangle<int>;
 
-const std::array<Rect, 7> labelBands { {
-    { 385, 198, 188, 39 },
-    { 631, 198, 224, 39 },
-    { 913, 198, 191, 39 },
-    { 1155, 198, 205, 39 },
-    { 1410, 198, 205, 39 },
-    { 1665, 246, 111, 38 },
-    { 132, 185, 154, 186 },
-} };
+namespace
+{
+std::array<Rect, numSections> eachSection (DesignRect SectionInfo::*place)
+{
+    std::array<Rect, numSections> rects;
+    for (size_t row = 0; row < numSections; ++row)
+        rects[row] = toRectangle (sectionTable[row].*place);
+    return rects;
+}
 
-const std::array<Rect, 5> sectionColumns { {
-    { 365, 195, 229, 364 },
-    { 605, 195, 276, 364 },
-    { 893, 195, 231, 364 },
-    { 1135, 195, 245, 364 },
-    { 1390, 195, 245, 364 },
-} };
+std::array<Rect, numSections + 2> allLabelBands()
+{
+    std::array<Rect, numSections + 2> bands;
+    const auto titles = eachSection (&SectionInfo::titleBand);
+    std::copy (titles.begin(), titles.end(), bands.begin());
+    bands[thresholdLabelBand] = { 1665, 246, 111, 38 };
+    bands[cardLabelBand] = { 132, 185, 154, 186 };
+    return bands;
+}
+}
 
-const std::array<Rect, 5> sectionArtRects { {
-    { 377, 233, 211, 170 },
-    { 614, 246, 263, 165 },
-    { 900, 233, 222, 167 },
-    { 1144, 234, 228, 163 },
-    { 1399, 233, 231, 165 },
-} };
+Rect toRectangle (DesignRect r)
+{
+    return { r.x, r.y, r.width, r.height };
+}
+
+const std::array<Rect, numSections + 2> labelBands = allLabelBands();
+const std::array<Rect, numSections> sectionColumns = eachSection (&SectionInfo::column);
+const std::array<Rect, numSections> sectionArtRects = eachSection (&SectionInfo::window);
 
 const std::array<Rect, 2> reelRects { {
-    { 617, 249, 126, 125 },
+    { 617, 249, 125, 125 },
     { 748, 249, 125, 125 },
 } };
 

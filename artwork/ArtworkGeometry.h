@@ -1,22 +1,31 @@
 #pragma once
 
+#include "processor/SectionRegistry.h"
+
 #include <array>
 #include <juce_graphics/juce_graphics.h>
 
 // Where things lie on the backdrop and the sprite sheet, in the 2048 x 683 design grid, and how a
-// design rectangle maps onto a picture of any size.
+// design rectangle maps onto a picture of any size. The sections' places come from the section
+// registry; the rest of the panel's are here.
 constexpr int designWidth = 2048;
 constexpr int designHeight = 683;
 
-// Bands of printed text on the backdrop: the five section titles, THRESHOLD and the card area.
-extern const std::array<juce::Rectangle<int>, 7> labelBands;
+juce::Rectangle<int> toRectangle (DesignRect designRect);
 
-// Each section's column (x, 195, width, 364), in table order Body, Tape, Sheen, Attack, Density.
-extern const std::array<juce::Rectangle<int>, 5> sectionColumns;
+// Bands of printed text on the backdrop: the five section titles in table order, THRESHOLD and
+// the card area.
+constexpr int thresholdLabelBand = (int) numSections;
+constexpr int cardLabelBand = (int) numSections + 1;
+extern const std::array<juce::Rectangle<int>, numSections + 2> labelBands;
 
-// Each section's artwork window, where the sprite sheet holds its artwork.
-extern const std::array<juce::Rectangle<int>, 5> sectionArtRects;
+// Each section's column and artwork window (where the sprite sheet holds its artwork), in table
+// order.
+extern const std::array<juce::Rectangle<int>, numSections> sectionColumns;
+extern const std::array<juce::Rectangle<int>, numSections> sectionArtRects;
 
+// The Tape window's two reels: where the sprite sheet holds them and where the panel turns them.
+// The rendered reels are round, 125 units across, centred in these squares.
 extern const std::array<juce::Rectangle<int>, 2> reelRects;
 extern const juce::Rectangle<int> faderCapRect;
 

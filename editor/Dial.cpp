@@ -1,4 +1,6 @@
-#include "editor/HexleyEditor.h"
+#include "editor/Dial.h"
+
+#include "editor/Easing.h"
 
 namespace
 {
@@ -8,11 +10,52 @@ constexpr float pressGlowOnDown = 0.28f;
 constexpr float pressGlowOnClick = 0.76f;
 }
 
-HexleyEditor::Dial::Dial() = default;
+Dial::Dial() = default;
 
-HexleyEditor::Dial::~Dial() = default;
+Dial::~Dial() = default;
 
-void HexleyEditor::Dial::toggleSection()
+void Dial::setEnableParameter (juce::RangedAudioParameter& parameter) noexcept
+{
+    enableParameter = &parameter;
+}
+
+void Dial::showCurrentState()
+{
+    displayPosition = (float) valueToProportionOfLength (getValue());
+    displayedAmount = (float) getValue();
+    if (enableParameter != nullptr)
+        enableLevel = enableParameter->getValue();
+}
+
+Dial::Motion Dial::advance (float k35, float k45, float k75)
+{
+    Motion motion;
+    motion.face = easeToward (pressGlow, pressed ? 1.0f : 0.0f, k35);
+    motion.face = easeToward (displayPosition, (float) valueToProportionOfLength (getValue()), k35) || motion.face;
+    if (isSectionDial())
+    {
+        motion.enable = easeToward (enableLevel, enableParameter->getValue(), k75);
+        motion.amount = easeToward (displayedAmount, (float) getValue(), k45);
+    }
+    return motion;
+}
+
+void Dial::setKnob (juce::Rectangle<float> area, juce::Image image)
+{
+    knobArea = area;
+    knobImage = std::move (image);
+}
+
+juce::Label* Dial::getTextBox() const noexcept
+{
+    // The slider keeps its value box as a child of its own.
+    for (auto* child : getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+void Dial::toggleSection()
 {
     if (enableParameter == nullptr)
         return;
@@ -22,12 +65,12 @@ void HexleyEditor::Dial::toggleSection()
     enableParameter->endChangeGesture();
 }
 
-bool HexleyEditor::Dial::hasMovedFarEnoughToDrag (const juce::MouseEvent& e) const
+bool Dial::hasMovedFarEnoughToDrag (const juce::MouseEvent& e) const
 {
     return dragging || e.getDistanceFromDragStart() >= dragThreshold;
 }
 
-void HexleyEditor::Dial::mouseDown (const juce::MouseEvent& e)
+void Dial::mouseDown (const juce::MouseEvent& e)
 {
     pressed = e.mods.isLeftButtonDown();
     if (pressed)
@@ -41,7 +84,7 @@ void HexleyEditor::Dial::mouseDown (const juce::MouseEvent& e)
         juce::Slider::mouseDown (e);
 }
 
-void HexleyEditor::Dial::mouseDrag (const juce::MouseEvent& e)
+void Dial::mouseDrag (const juce::MouseEvent& e)
 {
     if (! isSectionDial())
     {
@@ -61,7 +104,7 @@ void HexleyEditor::Dial::mouseDrag (const juce::MouseEvent& e)
     juce::Slider::mouseDrag (e);
 }
 
-void HexleyEditor::Dial::mouseUp (const juce::MouseEvent& e)
+void Dial::mouseUp (const juce::MouseEvent& e)
 {
     if (isSectionDial() && pressed && ! dragging)
     {
@@ -78,7 +121,7 @@ void HexleyEditor::Dial::mouseUp (const juce::MouseEvent& e)
     dragging = false;
 }
 
-bool HexleyEditor::Dial::keyPressed (const juce::KeyPress& key)
+bool Dial::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     if (isSectionDial() && key.getKeyCode() == juce::KeyPress::spaceKey

@@ -1,5 +1,17 @@
-#include "editor/HexleyEditor.h"
+#include "editor/Fader.h"
 
-HexleyEditor::Fader::Fader() = default;
+#include "editor/Easing.h"
 
-HexleyEditor::Fader::~Fader() = default;
+Fader::Fader() = default;
+
+Fader::~Fader() = default;
+
+void Fader::showCurrentState()
+{
+    displayedValue = (float) getValue();
+}
+
+bool Fader::advance (float k35)
+{
+    return easeToward (displayedValue, (float) getValue(), k35);
+}

@@ -1,5 +1,6 @@
-#include "editor/HexleyEditor.h"
+#include "editor/LimiterSwitch.h"
 
+#include "editor/Easing.h"
 #include "editor/PaintingHelpers.h"
 #include "editor/PanelFonts.h"
 
@@ -24,19 +25,31 @@ juce::Rectangle<float> circleAround (juce::Point<float> centre, float diameter)
 }
 }
 
-HexleyEditor::LimiterSwitch::LimiterSwitch() = default;
+LimiterSwitch::LimiterSwitch() = default;
 
-HexleyEditor::LimiterSwitch::~LimiterSwitch() = default;
+LimiterSwitch::~LimiterSwitch() = default;
 
-void HexleyEditor::LimiterSwitch::clicked()
+void LimiterSwitch::showCurrentState()
+{
+    lampLevel = getToggleState() ? 1.0f : 0.0f;
+}
+
+LimiterSwitch::Motion LimiterSwitch::advance (float k35, float k75)
+{
+    Motion motion;
+    motion.lamp = easeToward (lampLevel, getToggleState() ? 1.0f : 0.0f, k75);
+    motion.press = easeToward (pressLevel, isDown() ? 1.0f : 0.0f, k35);
+    return motion;
+}
+
+void LimiterSwitch::clicked()
 {
     // The toggle and the parameter change are the button's and its attachment's own.
     pressLevel = 1.0f;
     repaint();
 }
 
-void HexleyEditor::LimiterSwitch::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
-                                               bool shouldDrawButtonAsDown)
+void LimiterSwitch::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const float lamp = lampLevel;
     const float press = std::max (shouldDrawButtonAsDown ? heldDownPress : 0.0f, pressLevel);

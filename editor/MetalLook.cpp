@@ -1,6 +1,7 @@
-// The metal controls: a photographed knob under a drawn pointer and knurl, a slot fader with a
-// photographed cap, and the engraved value text of the section dials.
-#include "editor/HexleyEditor.h"
+#include "editor/MetalLook.h"
+
+#include "editor/Dial.h"
+#include "editor/Fader.h"
 
 #include "editor/PaintingHelpers.h"
 #include "editor/PanelFonts.h"
@@ -80,23 +81,23 @@ void drawEngravedText (juce::Graphics& g, juce::Label& label)
 }
 }
 
-HexleyEditor::MetalLook::MetalLook() = default;
+MetalLook::MetalLook() = default;
 
-HexleyEditor::MetalLook::~MetalLook()
+MetalLook::~MetalLook()
 {
     faderCapImage = {};
 }
 
-void HexleyEditor::MetalLook::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float rotaryStartAngle,
-                                                float rotaryEndAngle, juce::Slider& slider)
+void MetalLook::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float rotaryStartAngle,
+                                  float rotaryEndAngle, juce::Slider& slider)
 {
     auto* dial = dynamic_cast<Dial*> (&slider);
     if (dial == nullptr)
         return;
 
     // A pressed knob shrinks a little and sinks.
-    const float press = dial->pressGlow;
-    const auto area = dial->knobArea;
+    const float press = dial->getPressGlow();
+    const auto area = dial->getKnobArea();
     const float inset = 0.033f * area.getWidth() * press;
     const juce::Rectangle<float> knob { area.getX() + inset, area.getY() + inset + 0.038f * area.getHeight() * press,
                                         std::max (0.0f, area.getWidth() - 2.0f * inset),
@@ -116,18 +117,18 @@ void HexleyEditor::MetalLook::drawRotarySlider (juce::Graphics& g, int, int, int
 
     const auto face = knob.expanded (0.049f * w1);
     g.setOpacity (1.0f);
-    g.drawImage (dial->knobImage, face);
-    if (dial->enableLevel < 1.0f)
-        painting::washImage (g, dial->knobImage, face, atAlpha (colours::knobWash, (1.0f - dial->enableLevel) * 0.62f));
+    g.drawImage (dial->getKnobImage(), face);
+    if (dial->getEnableLevel() < 1.0f)
+        painting::washImage (g, dial->getKnobImage(), face, atAlpha (colours::knobWash, (1.0f - dial->getEnableLevel()) * 0.62f));
 
-    const float angle = rotaryStartAngle + (rotaryEndAngle - rotaryStartAngle) * dial->displayPosition;
+    const float angle = rotaryStartAngle + (rotaryEndAngle - rotaryStartAngle) * dial->getDisplayPosition();
     drawKnobRimTicks (g, centre, w1, angle);
-    drawKnobPointer (g, centre, w1, angle, dial->enableLevel);
+    drawKnobPointer (g, centre, w1, angle, dial->getEnableLevel());
 }
 
-void HexleyEditor::MetalLook::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                                float minSliderPos, float maxSliderPos,
-                                                juce::Slider::SliderStyle style, juce::Slider& slider)
+void MetalLook::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                  float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                  juce::Slider& slider)
 {
     auto* fader = dynamic_cast<Fader*> (&slider);
     if (fader == nullptr)
@@ -141,7 +142,7 @@ void HexleyEditor::MetalLook::drawLinearSlider (juce::Graphics& g, int x, int y,
     const float centreX = (float) x + 0.46f * w;
     const float top = (float) y + 3.0f, length = (float) height - 6.0f, bottom = top + length;
     // The thumb follows the eased value, not the raw one.
-    const auto thumbY = (float) slider.getPositionOfValue ((double) fader->smoothedValue);
+    const auto thumbY = (float) slider.getPositionOfValue ((double) fader->getDisplayedValue());
 
     g.setGradientFill (painting::linearGradient (colours::slotDark, { centreX - 0.1f * w, top }, colours::slotLight,
                                                  { centreX + 0.1f * w, top }));
@@ -171,7 +172,7 @@ void HexleyEditor::MetalLook::drawLinearSlider (juce::Graphics& g, int x, int y,
         painting::washImage (g, faderCapImage, thumb, atAlpha (colours::capWash, (1.0f - faderLampLevel) * 0.54f));
 }
 
-void HexleyEditor::MetalLook::drawLabel (juce::Graphics& g, juce::Label& label)
+void MetalLook::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     if (label.getProperties()["hexley-percent"] && ! label.isBeingEdited())
         drawEngravedText (g, label);
@@ -179,12 +180,10 @@ void HexleyEditor::MetalLook::drawLabel (juce::Graphics& g, juce::Label& label)
         juce::LookAndFeel_V4::drawLabel (g, label);
 }
 
-juce::Label* HexleyEditor::MetalLook::createSliderTextBox (juce::Slider& slider)
+juce::Label* MetalLook::createSliderTextBox (juce::Slider& slider)
 {
     auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
     // The framework's box, set in the panel's own face rather than whatever sans the system has.
     label->setFont (panelFont (label->getFont().getHeight(), false));
-    if (auto* dial = dynamic_cast<Dial*> (&slider))
-        dial->textBox = label;
     return label;
 }

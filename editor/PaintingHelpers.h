@@ -17,6 +17,17 @@ inline void drawCentredText (juce::Graphics& g, const juce::String& text, juce::
     g.drawText (text, box, juce::Justification::centred, true);
 }
 
+// The text, centred in the box, only where the paint's clip reaches the box.
+inline void drawCentredTextIfVisible (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box,
+                                      juce::Colour colour, const juce::Font& font)
+{
+    if (! g.clipRegionIntersects (box.getSmallestIntegerContainer()))
+        return;
+    g.setColour (colour);
+    g.setFont (font);
+    drawCentredText (g, text, box);
+}
+
 // An image stretched into the target at the given opacity. The opacity goes back to 1 afterwards,
 // so the layers drawn later are not faded by accident.
 inline void drawImageAtOpacity (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target,

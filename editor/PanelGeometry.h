@@ -1,28 +1,50 @@
 #pragma once
 
+#include "artwork/ArtworkGeometry.h"
+#include "processor/SectionRegistry.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 
-// Where the panel's own elements lie, in the artwork's 2048 x 683 design grid. The backdrop's
-// columns, section windows and label bands are the artwork's tables (artwork/ArtworkGeometry.h).
+// Where the panel's own elements lie, in the artwork's 2048 x 683 design grid. The sections'
+// knobs, dial centres and titles come from the section registry; the backdrop's columns, windows,
+// label bands and the Tape reels are the artwork's tables (artwork/ArtworkGeometry.h).
 namespace panel
 {
 using Rect = juce::Rectangle<int>;
 
-// The knob face of each dial: INPUT, OUTPUT, then the sections in table order.
-inline const std::array<Rect, 7> knobAreas { {
-    { 104, 481, 68, 68 },
-    { 240, 481, 68, 68 },
-    { 434, 402, 94, 94 },
-    { 702, 419, 86, 86 },
-    { 963, 405, 92, 92 },
-    { 1210, 403, 94, 94 },
-    { 1468, 403, 94, 94 },
-} };
+// The dials in panel order: INPUT, OUTPUT, then the sections in table order.
+constexpr int numDials = 2 + (int) numSections;
+constexpr int inputDial = 0;
+constexpr int outputDial = 1;
+constexpr int dialIndexOf (SectionId id) noexcept { return 2 + (int) indexOf (id); }
 
-// Full panel: the centre x of each section dial, and the rows they share.
-inline const std::array<int, 5> sectionDialCentres { 482, 746, 1009, 1257, 1514 };
+inline const Rect inputKnob { 104, 481, 68, 68 };
+inline const Rect outputKnob { 240, 481, 68, 68 };
+
+// The knob face of each dial, in panel order.
+inline const std::array<Rect, numDials> knobAreas = []
+{
+    std::array<Rect, numDials> areas;
+    areas[inputDial] = inputKnob;
+    areas[outputDial] = outputKnob;
+    for (const auto& row : sectionTable)
+        areas[(size_t) dialIndexOf (row.id)] = toRectangle (row.knob);
+    return areas;
+}();
+
+inline const std::array<const char*, numDials> dialNames = []
+{
+    std::array<const char*, numDials> names {};
+    names[inputDial] = "INPUT";
+    names[outputDial] = "OUTPUT";
+    for (const auto& row : sectionTable)
+        names[(size_t) dialIndexOf (row.id)] = row.title;
+    return names;
+}();
+
+// Full panel: the rows the section dials share (each centred on its row's fullDialCentre).
 constexpr int sectionDialTop = 402, sectionDialWidth = 158, sectionDialHeight = 151;
 inline const Rect inputDialBounds { 94, 446, 88, 105 };
 inline const Rect outputDialBounds { 230, 446, 88, 105 };
@@ -45,13 +67,8 @@ inline const Rect inputLed { 187, 543, 39, 38 };
 inline const Rect cardClipArea { 115, 163, 185, 216 };
 inline const Rect card { 146, 190, 125, 175 };
 
-// Tape window: the two reels and the two lamps.
-inline const std::array<Rect, 2> tapeReels { { { 617, 249, 125, 125 }, { 748, 249, 125, 125 } } };
+// Tape window: the two lamps (the reels are reelRects, where the sprite sheet holds them).
 inline const std::array<Rect, 2> tapeLamps { { { 634, 377, 36, 36 }, { 823, 377, 36, 36 } } };
-
-// The section titles, written where the backdrop's printed ones were erased.
-inline const std::array<const char*, 5> sectionTitles { "BODY", "TAPE", "SHEEN", "ATTACK", "DENSITY" };
-inline const std::array<const char*, 7> dialNames { "INPUT", "OUTPUT", "BODY", "TAPE", "SHEEN", "ATTACK", "DENSITY" };
 
 constexpr int meterSegments = 14;
 }

@@ -10,12 +10,17 @@
 #include "artwork/SpriteCuts.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace
 {
-constexpr int tapeSection = 1;
-constexpr int sheenSection = 2;
-constexpr int fullPanelBands[] = { 0, 1, 2, 3, 4, 5, 6 };
+// Every band: the five section titles, THRESHOLD and the card area.
+std::vector<int> allLabelBands()
+{
+    std::vector<int> bands ((size_t) labelBands.size());
+    std::iota (bands.begin(), bands.end(), 0);
+    return bands;
+}
 }
 
 void PanelImages::loadSharedPictures()
@@ -44,21 +49,23 @@ void PanelImages::prepareSheenImages()
     sunspotMask = ::sunspotMask (loadArtwork ("HexleySunspots_jpg"));
 }
 
-void PanelImages::prepareSingleSection (int section)
+void PanelImages::prepareSingleSection (SectionId id)
 {
+    // A section's title band and its column are the section's row of their tables.
+    const auto row = indexOf (id);
     loadSharedPictures();
-    backdrop = eraseLabelBands (backdrop, { section });
-    columnImage = cutSectionColumn (backdrop, section);
+    backdrop = eraseLabelBands (backdrop, { (int) row });
+    columnImage = cutSectionColumn (backdrop, (int) row);
     backdrop = {};
 
-    sectionArtImages[(size_t) section] = cutSprite (spriteSheet, sectionArtRects[(size_t) section]);
-    if (section == tapeSection)
+    sectionArtImages[row] = cutSprite (spriteSheet, sectionArtRects[row]);
+    if (id == SectionId::tape)
     {
         for (size_t i = 0; i < reelImages.size(); ++i)
             reelImages[i] = cutSprite (spriteSheet, reelRects[i]);
         prepareLampCells (loadArtwork ("HexleyLed_png"));
     }
-    else if (section == sheenSection)
+    else if (id == SectionId::sheen)
     {
         prepareSheenImages();
     }
@@ -78,7 +85,7 @@ void PanelImages::prepareFullPanel()
     redLampImage = recolourRed (lampOnImage);
     redSegmentCell = recolourRed (segmentOnCell);
 
-    backdrop = eraseLabelBands (backdrop, { std::begin (fullPanelBands), std::end (fullPanelBands) });
+    backdrop = eraseLabelBands (backdrop, allLabelBands());
 
     faderCapImage = cutSprite (spriteSheet, faderCapRect);
     for (size_t k = 0; k < sectionArtImages.size(); ++k)

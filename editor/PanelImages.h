@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/SectionRegistry.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -11,7 +13,7 @@
 struct PanelImages
 {
     // The single-section panel keeps only what its own section draws; the sheets are released.
-    void prepareSingleSection (int section);
+    void prepareSingleSection (SectionId);
     // The full panel keeps the erased backdrop for the rescale at every resize.
     void prepareFullPanel();
     // Full panel: the backdrop at the editor's size and the meter segments at their final size.
@@ -20,9 +22,6 @@ struct PanelImages
     // size, never larger than the picture itself. Made again only when that size changes.
     const juce::Image& backdropForDisplay (int width, int height, float displayScale);
 
-    // The single-section panel draws its column, the full panel its rescaled backdrop.
-    bool hasBaseImage (bool fullPanel) const { return fullPanel ? scaledBackdrop.isValid() : columnImage.isValid(); }
-
     juce::Image backdrop;          // erased working copy (full panel)
     juce::Image scaledBackdrop;    // W x H (full panel)
     juce::Image displayBackdrop;   // W x H times the display scale, when above 1 (full panel)
@@ -30,7 +29,7 @@ struct PanelImages
     juce::Image knobImage;
     juce::Image faderCapImage;
     juce::Image columnImage;       // single-section panel
-    std::array<juce::Image, 5> sectionArtImages;
+    std::array<juce::Image, numSections> sectionArtImages;   // in table order
     std::array<juce::Image, 2> reelImages;
     juce::Image lampOffImage, lampOnImage, redLampImage;
     juce::Image segmentOffCell, segmentOnCell, redSegmentCell;

@@ -107,6 +107,29 @@ TEST (CommittedPictures, ReelSpritesAreOpaqueAtTheirRectanglesAndClearAroundThem
     }
 }
 
+TEST (CommittedPictures, ReelSpritesAreCentredInTheirCuts)
+{
+    // The panel turns each reel about its rectangle's centre: a reel off centre in its cut, or a
+    // cut that is not square, would wobble as it turns.
+    const auto sheet = loadArtwork ("IvoryFieldSprites_png");
+    for (const auto& rect : reelRects)
+    {
+        SCOPED_TRACE (rect.toString());
+        const auto reel = cutSprite (sheet, rect);
+        ASSERT_EQ (reel.getWidth(), reel.getHeight());
+
+        juce::Rectangle<int> opaque;
+        for (int y = 0; y < reel.getHeight(); ++y)
+            for (int x = 0; x < reel.getWidth(); ++x)
+                if (alphaAt (reel, { x, y }) > 128)
+                    opaque = opaque.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                              : opaque.getUnion ({ x, y, 1, 1 });
+
+        EXPECT_EQ (opaque.getX(), reel.getWidth() - opaque.getRight());
+        EXPECT_EQ (opaque.getY(), reel.getHeight() - opaque.getBottom());
+    }
+}
+
 TEST (CommittedPictures, FaderCapSitsAtItsRectangle)
 {
     const auto sheet = loadArtwork ("IvoryFieldSprites_png");

@@ -35,7 +35,7 @@ TEST (SpriteCuts, SheetCutsLandOnTheirPixels)
         { "Sheen", cutSprite (sheet, sectionArtRects[2]), { 954, 247, 235, 177 } },
         { "Attack", cutSprite (sheet, sectionArtRects[3]), { 1213, 248, 242, 173 } },
         { "Density", cutSprite (sheet, sectionArtRects[4]), { 1484, 247, 245, 175 } },
-        { "reel 0", cutSprite (sheet, reelRects[0]), { 654, 264, 134, 133 } },
+        { "reel 0", cutSprite (sheet, reelRects[0]), { 654, 264, 133, 133 } },
         { "reel 1", cutSprite (sheet, reelRects[1]), { 793, 264, 133, 133 } },
         { "fader cap", cutSprite (sheet, faderCapRect), { 1799, 367, 48, 47 } },
     };

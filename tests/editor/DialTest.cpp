@@ -39,7 +39,7 @@ struct HostSide : juce::AudioProcessorListener
 // knob's centre.
 struct Mouse
 {
-    explicit Mouse (HexleyEditor::Dial& dialToUse) : dial (dialToUse), origin (dial.knobArea.getCentre()) {}
+    explicit Mouse (Dial& dialToUse) : dial (dialToUse), origin (dial.getKnobArea().getCentre()) {}
 
     juce::MouseEvent event (juce::Point<float> offset, juce::ModifierKeys mods, int clicks = 1) const
     {
@@ -67,17 +67,15 @@ struct Mouse
         release ({ movement, 0.0f });
     }
 
-    HexleyEditor::Dial& dial;
+    Dial& dial;
     juce::Point<float> origin, downOffset;
     juce::ModifierKeys buttons;
 };
 
-constexpr int tapeDial = 3;
-
 struct TapeDial : ::testing::Test
 {
     PanelUnderTest panel { tapeVariant };
-    HexleyEditor::Dial& dial = panel.editor->getDial (tapeDial);
+    Dial& dial = panel.editor->getSectionDial (SectionId::tape);
     juce::RangedAudioParameter& heat = panel.parameter ("heat");
     juce::RangedAudioParameter& enabled = panel.parameter ("tape_enabled");
     HostSide host { panel.processor, enabled.getParameterIndex() };
@@ -95,7 +93,7 @@ TEST_F (TapeDial, AClickUnderFourPixelsTogglesTheSectionAsOneGesture)
     EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value 0.00", "end" }));
     EXPECT_FLOAT_EQ (enabled.getValue(), 0.0f);
     EXPECT_NEAR (heat.convertFrom0to1 (heat.getValue()), 0.4f, 1e-6);
-    EXPECT_FLOAT_EQ (dial.pressGlow, 0.76f);
+    EXPECT_FLOAT_EQ (dial.getPressGlow(), 0.76f);
 
     mouse.click();
     EXPECT_FLOAT_EQ (enabled.getValue(), 1.0f);
@@ -113,8 +111,8 @@ TEST_F (TapeDial, AFourPixelDragSetsTheAmountFromThePressPosition)
     EXPECT_NEAR (heat.convertFrom0to1 (heat.getValue()), 0.5f, 0.0011f);
     EXPECT_FLOAT_EQ (enabled.getValue(), 1.0f);
     EXPECT_TRUE (host.events.empty());
-    EXPECT_FALSE (dial.pressed);
-    EXPECT_FALSE (dial.dragging);
+    EXPECT_FALSE (dial.isPressed());
+    EXPECT_FALSE (dial.isDragging());
 }
 
 TEST_F (TapeDial, OtherButtonsDoNothing)
@@ -128,7 +126,7 @@ TEST_F (TapeDial, OtherButtonsDoNothing)
     }
     EXPECT_NEAR (heat.convertFrom0to1 (heat.getValue()), 0.4f, 1e-6);
     EXPECT_FLOAT_EQ (enabled.getValue(), 1.0f);
-    EXPECT_FLOAT_EQ (dial.pressGlow, 0.0f);
+    EXPECT_FLOAT_EQ (dial.getPressGlow(), 0.0f);
 }
 
 TEST_F (TapeDial, SpaceTogglesOnlyWithoutModifiers)
@@ -187,8 +185,8 @@ TEST_F (TapeDial, ValueTextAndTyping)
     }
 
     setHeat (0.5f);
-    ASSERT_NE (dial.textBox.getComponent(), nullptr);
-    EXPECT_EQ (dial.textBox->getText(), "50 %");
+    ASSERT_NE (dial.getTextBox(), nullptr);
+    EXPECT_EQ (dial.getTextBox()->getText(), "50 %");
 }
 
 TEST (GainDials, ShowDecibelsWithOneDecimal)

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "editor/FullPanel.h"
 #include "editor/PanelFonts.h"
 
 using Rect = juce::Rectangle<int>;
@@ -11,7 +12,7 @@ struct SizeRules
     int variant;
     Rect initial, minimum, maximum;
     double aspect;
-    int children;   // controls, not counting the resize corner
+    int children;   // controls in the layout
 };
 
 const SizeRules sizeRules[] = {
@@ -24,8 +25,8 @@ const SizeRules sizeRules[] = {
 int visibleControls (HexleyEditor& editor)
 {
     int count = 0;
-    for (auto* child : editor.getChildren())
-        if (dynamic_cast<juce::ResizableCornerComponent*> (child) == nullptr && child->isVisible())
+    for (auto* child : editor.getLayout().getChildren())
+        if (child->isVisible())
             ++count;
     return count;
 }
@@ -50,7 +51,10 @@ TEST (EditorLayout, SizesLimitsAndAspectOfEachLayout)
         EXPECT_TRUE (editor.isResizable());
         EXPECT_EQ (visibleControls (editor), rules.children);
 
-        // The resize corner is the topmost child.
+        // The layout fills the editor under the resize corner, the topmost child.
+        ASSERT_EQ (editor.getChildren().size(), 2);
+        EXPECT_EQ (editor.getChildren().getFirst(), &editor.getLayout());
+        EXPECT_EQ (editor.getLayout().getBounds(), rules.initial);
         EXPECT_NE (dynamic_cast<juce::ResizableCornerComponent*> (editor.getChildren().getLast()), nullptr);
     }
 }
@@ -78,15 +82,15 @@ TEST (EditorLayout, SingleSectionTapePanelAtItsSizes)
         EXPECT_EQ (dial.getTextBoxHeight(), row.textHeight);
         if (! row.knob.isEmpty())
         {
-            EXPECT_EQ (dial.knobArea.toNearestInt() + dial.getPosition(), row.knob);
+            EXPECT_EQ (dial.getKnobArea().toNearestInt() + dial.getPosition(), row.knob);
         }
         if (! row.window.isEmpty())
         {
-            EXPECT_EQ (editor.getSectionRect (1), row.window);
+            EXPECT_EQ (editor.getSectionRect (SectionId::tape), row.window);
         }
 
         // Only the shown section has a window; the others stay empty so their repaints are empty.
-        for (int section : { 0, 2, 3, 4 })
+        for (auto section : { SectionId::body, SectionId::sheen, SectionId::attack, SectionId::density })
             EXPECT_TRUE (editor.getSectionRect (section).isEmpty());
 
         // The column's centre is on the editor's centre and its top at 14 % of the height.
@@ -99,7 +103,7 @@ TEST (EditorLayout, SingleSectionTapePanelAtItsSizes)
 TEST (EditorLayout, SingleSectionValueTextIsMarkedAndSized)
 {
     PanelUnderTest panel (tapeVariant);
-    auto* textBox = panel.editor->getDial (3).textBox.getComponent();
+    auto* textBox = panel.editor->getDial (3).getTextBox();
     ASSERT_NE (textBox, nullptr);
     EXPECT_TRUE ((bool) textBox->getProperties()["hexley-percent"]);
     EXPECT_EQ (textBox->getFont().getTypefacePtr(), panelTypeface (true));
@@ -116,7 +120,7 @@ TEST (EditorLayout, FullPanelChildrenAtTheInitialSize)
         { 236, 235, 93, 88 }, { 391, 235, 93, 88 }, { 545, 235, 93, 88 }, { 690, 235, 93, 88 }, { 841, 235, 93, 88 },
     };
     const char* names[] = { "INPUT", "OUTPUT", "BODY", "TAPE", "SHEEN", "ATTACK", "DENSITY" };
-    for (int i = 0; i < HexleyEditor::numDials; ++i)
+    for (int i = 0; i < panel::numDials; ++i)
     {
         SCOPED_TRACE (names[i]);
         EXPECT_EQ (editor.getDial (i).getBounds(), dialBounds[i]);
@@ -126,17 +130,18 @@ TEST (EditorLayout, FullPanelChildrenAtTheInitialSize)
     EXPECT_EQ (editor.getLimiterSwitch().getBounds(), Rect (1108, 119, 35, 18));
     EXPECT_EQ (editor.getFader (0).getBounds(), Rect (981, 167, 52, 148));
     EXPECT_EQ (editor.getFader (1).getBounds(), Rect (1046, 167, 52, 148));
-    EXPECT_EQ (editor.getMeterRect(), Rect (1109, 148, 36, 165));
-    EXPECT_EQ (editor.getLimiterRect(), Rect (974, 115, 177, 212));
+    ASSERT_NE (editor.getFullPanel(), nullptr);
+    EXPECT_EQ (editor.getFullPanel()->getMeterRect(), Rect (1109, 148, 36, 165));
+    EXPECT_EQ (editor.getFullPanel()->getLimiterRect(), Rect (974, 115, 177, 212));
 
     // The meter segments are made at their final size, and the backdrop at the editor's.
     EXPECT_EQ (editor.getImages().segmentOnImage.getBounds(), Rect (0, 0, 25, 19));
     EXPECT_EQ (editor.getImages().scaledBackdrop.getBounds(), Rect (0, 0, 1200, 400));
 
-    // Children from bottom to top: dials in index order, the switch, the faders, the corner.
-    const auto& children = editor.getChildren();
-    ASSERT_EQ (children.size(), 11);
-    for (int i = 0; i < HexleyEditor::numDials; ++i)
+    // The layout's children from bottom to top: dials in index order, the switch, the faders.
+    const auto& children = editor.getLayout().getChildren();
+    ASSERT_EQ (children.size(), 10);
+    for (int i = 0; i < panel::numDials; ++i)
         EXPECT_EQ (children[i], &editor.getDial (i));
     EXPECT_EQ (children[7], &editor.getLimiterSwitch());
     EXPECT_EQ (children[8], &editor.getFader (0));
@@ -148,7 +153,8 @@ TEST (EditorLayout, FullPanelRescalesItsImagesOnResize)
     PanelUnderTest panel (fullVariant);
     panel.editor->setSize (1920, 640);
     EXPECT_EQ (panel.editor->getImages().scaledBackdrop.getBounds(), Rect (0, 0, 1920, 640));
-    EXPECT_EQ (panel.editor->getMeterRect(), Rect (1775, 237, 57, 263));
+    ASSERT_NE (panel.editor->getFullPanel(), nullptr);
+    EXPECT_EQ (panel.editor->getFullPanel()->getMeterRect(), Rect (1775, 237, 57, 263));
 }
 
 TEST (EditorLayout, MapFromDesignRoundsHalvesToEven)

@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int tapeDial = HexleyEditor::firstSectionDial + tapeVariant;
 const juce::Rectangle<float> tapeKnob { 131.0f, 248.0f, 72.0f, 72.0f };   // at 330 x 440
 
 float luminance (juce::Colour c)
@@ -31,7 +30,7 @@ juce::Colour pixelAt (const juce::Image& image, juce::Point<float> p)
 struct TapeDial
 {
     TapeDial() { settle (panel); }
-    HexleyEditor::Dial& dial() { return panel.editor->getDial (tapeDial); }
+    Dial& dial() { return panel.editor->getSectionDial (SectionId::tape); }
     RecordedPaint paint() { return recordPaint (*panel.editor); }
 
     PanelUnderTest panel { tapeVariant };
@@ -41,13 +40,13 @@ struct TapeDial
 TEST (DialDrawing, PressedKnobShrinksAndSinks)
 {
     TapeDial tape;
-    const auto& knobImage = tape.dial().knobImage;
+    const auto& knobImage = tape.dial().getKnobImage();
 
     const auto restingFace = tape.paint().log.drawsOf (knobImage).at (0).bounds;
     EXPECT_NEAR (restingFace.getWidth(), 1.098f * tapeKnob.getWidth(), 0.05f);
     EXPECT_NEAR (restingFace.getCentreY(), tapeKnob.getCentreY(), 0.05f);
 
-    tape.dial().pressGlow = 1.0f;
+    tape.dial().setPressGlow (1.0f);
     const auto pressedFace = tape.paint().log.drawsOf (knobImage).at (0).bounds;
     EXPECT_NEAR (pressedFace.getWidth() / restingFace.getWidth(), 1.0f - 0.066f, 0.001f);
     EXPECT_NEAR (pressedFace.getCentreY() - restingFace.getCentreY(), 0.038f * tapeKnob.getHeight(), 0.05f);
@@ -65,7 +64,7 @@ TEST (DialDrawing, PointerFollowsTheDisplayedPosition)
     std::vector<juce::Image> paints;
     for (auto position : positions)
     {
-        tape.dial().displayPosition = position;
+        tape.dial().setDisplayPosition (position);
         paints.push_back (tape.paint().image);
     }
 
@@ -88,7 +87,7 @@ TEST (DialDrawing, SwitchedOffKnobIsWashedGrey)
     TapeDial tape;
     const auto centre = tapeKnob.getCentre();
     const auto lit = pixelAt (tape.paint().image, centre);
-    tape.dial().enableLevel = 0.0f;
+    tape.dial().setEnableLevel (0.0f);
     const auto washed = pixelAt (tape.paint().image, centre);
     EXPECT_TRUE (closeColours (washed, lit.overlaidWith (juce::Colour (0xFF777777).withAlpha (0.62f))));
 }
@@ -97,7 +96,7 @@ TEST (DialDrawing, ValueTextIsEngravedUnlessBeingEdited)
 {
     const juce::Colour engravingShadow { 0xFF180F09 };
     TapeDial tape;
-    auto* textBox = tape.dial().textBox.getComponent();
+    auto* textBox = tape.dial().getTextBox();
     ASSERT_NE (textBox, nullptr);
 
     const auto engraved = tape.paint().log.glyphsOfColour (engravingShadow);
@@ -119,7 +118,7 @@ TEST (FaderDrawing, LimiterOffHidesTheGlowAndGreysTheCaps)
         return recordPaint (*panel.editor);
     };
     const auto on = paintWithLimiter (true), off = paintWithLimiter (false);
-    const auto& cap = panel.editor->getMetalLook().faderCapImage;
+    const auto& cap = panel.editor->getMetalLook().getFaderCapImage();
 
     for (int f = 0; f < 2; ++f)
     {
@@ -158,7 +157,7 @@ TEST (LimiterSwitchDrawing, WordFollowsTheToggleAtOnceAndTheColoursFollowTheLamp
     {
         SCOPED_TRACE (testing::Message() << "toggle " << row.toggle << ", lamp " << row.lamp);
         limiterSwitch.setToggleState (row.toggle, juce::dontSendNotification);
-        limiterSwitch.lampLevel = row.lamp;
+        limiterSwitch.setLampLevel (row.lamp);
         const auto word = recordPaint (*panel.editor).log.glyphsOfColour (row.colour);
         EXPECT_EQ (word.size(), row.letters);
         EXPECT_TRUE (limiterSwitch.getBounds().toFloat().contains (inkBounds (word)));

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "editor/Easing.h"
+#include "editor/FullPanel.h"
 #include "processor/SectionRegistry.h"
 
 #include <cmath>
@@ -123,7 +124,7 @@ TEST (PanelAnimation, MeterFollowsTheReductionWithADeadBand)
     panel.processor.getLimiterReduction() = 0.5f;
     panel.tickAfter (frameMs);
     EXPECT_NEAR (a.meterLevel, 0.292f, 0.001f);
-    EXPECT_TRUE (panel.repainted (panel.editor->getMeterRect()));
+    EXPECT_TRUE (panel.repainted (panel.editor->getFullPanel()->getMeterRect()));
 
     panel.processor.getLimiterReduction() = 0.0f;
     for (int i = 0; i < 200; ++i)
@@ -133,7 +134,7 @@ TEST (PanelAnimation, MeterFollowsTheReductionWithADeadBand)
 
     panel.repaints.clear();
     panel.tickAfter (frameMs);
-    EXPECT_FALSE (panel.repainted (panel.editor->getMeterRect()));
+    EXPECT_FALSE (panel.repainted (panel.editor->getFullPanel()->getMeterRect()));
 }
 
 TEST (PanelAnimation, InputOverHoldsTheFlashAndASecondOverExtendsIt)
@@ -276,7 +277,7 @@ TEST (PanelAnimation, SwitchingASectionRepaintsItsColumnUntilSettled)
     panel.tickFrames (1);
     EXPECT_TRUE (panel.repainted (column));
     panel.tickFrames (60);
-    EXPECT_FLOAT_EQ (editor.getDial (3).enableLevel, 0.0f);
+    EXPECT_FLOAT_EQ (editor.getDial (3).getEnableLevel(), 0.0f);
 }
 
 TEST (PanelAnimation, AQuietSettledPanelRequestsNoRepaint)

@@ -2,6 +2,7 @@
 #include "PaintRecorder.h"
 #include "PanelPose.h"
 
+#include "editor/FullPanel.h"
 #include "editor/PanelFonts.h"
 
 namespace
@@ -157,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P (OnAndOff, TapePanel, ::testing::Bool(),
 //==============================================================================
 namespace
 {
-struct FullPanel
+struct FullPanelFixture
 {
-    FullPanel()
+    FullPanelFixture()
     {
         settle (panel);
     }
@@ -179,7 +180,7 @@ struct FullPanel
 
 TEST (FullPanelPaint, LimiterOffVeilsItsAreaAndDimsTheLabels)
 {
-    FullPanel full;
+    FullPanelFixture full;
     full.switchLimiter (false);
     const auto paint = recordPaint (full.editor());
 
@@ -216,7 +217,7 @@ TEST (FullPanelPaint, MeterLightsItsSegmentsFromTheBottom)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (testing::Message() << "limiter " << row.limiterOn << ", meterLevel " << row.meterLevel);
-        FullPanel full;
+        FullPanelFixture full;
         full.switchLimiter (row.limiterOn);
         full.editor().getAnimation().meterLevel = row.meterLevel;
         const auto paint = recordPaint (full.editor());
@@ -226,7 +227,7 @@ TEST (FullPanelPaint, MeterLightsItsSegmentsFromTheBottom)
         for (const auto& segment : dark)
         {
             EXPECT_NEAR (segment.opacity, row.darkOpacity, 0.005f);
-            EXPECT_TRUE (full.editor().getMeterRect().toFloat().expanded (4.0f).contains (segment.bounds.getCentre()));
+            EXPECT_TRUE (full.editor().getFullPanel()->getMeterRect().toFloat().expanded (4.0f).contains (segment.bounds.getCentre()));
         }
         for (size_t i = 1; i < dark.size(); ++i)
             EXPECT_LT (dark[i].bounds.getCentreY(), dark[i - 1].bounds.getCentreY());
@@ -252,7 +253,7 @@ TEST (FullPanelPaint, MeterLightsItsSegmentsFromTheBottom)
 
 TEST (FullPanelPaint, TopSegmentShowsRed)
 {
-    FullPanel full;
+    FullPanelFixture full;
     full.switchLimiter (true);
     full.editor().getAnimation().meterLevel = 0.5f;
     const auto paint = recordPaint (full.editor());
@@ -278,7 +279,7 @@ TEST (FullPanelPaint, CardShowsTheRightFaceThroughItsCycle)
         { 24.3f, true, true, false },      // turning back to the front
     };
 
-    FullPanel full;
+    FullPanelFixture full;
     const auto cardBox = full.editor().mapFromDesign (146, 190, 125, 175);
     for (const auto& row : rows)
     {
@@ -313,7 +314,7 @@ TEST (FullPanelPaint, CardShowsTheRightFaceThroughItsCycle)
 
 TEST (FullPanelPaint, BadgeLedRestsDimAndTheInputLedStaysLit)
 {
-    FullPanel full;
+    FullPanelFixture full;
     auto& animation = full.editor().getAnimation();
     const auto badgeLed = full.editor().mapFromDesign (1561, 587, 16, 16);
     const auto inputLed = full.editor().mapFromDesign (187, 543, 39, 38);
@@ -371,7 +372,7 @@ float grainOf (const juce::Image& image, juce::Rectangle<int> area)
 // blur the panel's grain.
 TEST (FullPanelPaint, HighDensityScreensGetTheBackdropAtTheirPixels)
 {
-    FullPanel full;
+    FullPanelFixture full;
     full.switchLimiter (true);   // no veil over the area measured
     const auto paint = recordPaint (full.editor(), 2.0f);
     EXPECT_EQ (full.images().displayBackdrop.getBounds(), juce::Rectangle<int> (0, 0, 2172, 724));

@@ -31,12 +31,12 @@ inline void poseEverythingMoving (PanelUnderTest& panel)
     panel.tickAfter (1000.0 / 60.0);
 
     auto& editor = *panel.editor;
-    for (int k = HexleyEditor::firstSectionDial; k < HexleyEditor::numDials; ++k)
+    for (const auto& row : sectionTable)
     {
-        auto& dial = editor.getDial (k);
-        dial.smoothedValue = 1.0f;
-        dial.enableLevel = 0.5f;
-        dial.displayPosition = 0.7f;
+        auto& dial = editor.getSectionDial (row.id);
+        dial.setDisplayedAmount (1.0f);
+        dial.setEnableLevel (0.5f);
+        dial.setDisplayPosition (0.7f);
     }
 
     auto& a = editor.getAnimation();

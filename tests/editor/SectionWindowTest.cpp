@@ -3,10 +3,10 @@
 #include "PaintRecorder.h"
 #include "PanelPose.h"
 
+#include "editor/FullPanel.h"
+
 namespace
 {
-enum Section { body, tape, sheen, attack, density };
-
 // The renderer's scaled image fills come out a level or two apart when the clip around them
 // changes (at the ends of spans); anything drawn where it should not be differs far more.
 constexpr int clipNoise = 3;
@@ -41,13 +41,13 @@ juce::Image paintWithout (juce::Component& editor, juce::Rectangle<int> region)
 
 struct WindowCase
 {
-    int variant, section;
+    int variant;
+    SectionId section;
 };
 
 std::string caseName (const WindowCase& c)
 {
-    static const char* const names[] { "Body", "Tape", "Sheen", "Attack", "Density" };
-    return std::string (c.variant < 0 ? "Full" : "Single") + names[c.section];
+    return std::string (c.variant < 0 ? "Full" : "Single") + sectionInfo (c.section).displayName;
 }
 }
 
@@ -70,10 +70,13 @@ TEST_P (SectionWindowBounds, EverythingMovingStaysInsideTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllWindows, SectionWindowBounds,
-                          ::testing::Values (WindowCase { fullVariant, body }, WindowCase { fullVariant, tape },
-                                             WindowCase { fullVariant, sheen }, WindowCase { fullVariant, attack },
-                                             WindowCase { fullVariant, density }, WindowCase { tapeVariant, tape },
-                                             WindowCase { 2, sheen }, WindowCase { 3, attack }),
+                          ::testing::Values (WindowCase { fullVariant, SectionId::body },
+                                             WindowCase { fullVariant, SectionId::tape },
+                                             WindowCase { fullVariant, SectionId::sheen },
+                                             WindowCase { fullVariant, SectionId::attack },
+                                             WindowCase { fullVariant, SectionId::density },
+                                             WindowCase { tapeVariant, SectionId::tape },
+                                             WindowCase { 2, SectionId::sheen }, WindowCase { 3, SectionId::attack }),
                           [] (const auto& info) { return caseName (info.param); });
 
 //==============================================================================
@@ -88,11 +91,11 @@ TEST (ClippedPaint, TouchesNothingOutsideItsRegion)
         auto& editor = *panel.editor;
         const auto whole = recordPaint (editor).image;
 
-        const auto dial = editor.getDial (HexleyEditor::firstSectionDial + tapeVariant).getBounds();
-        std::vector<juce::Rectangle<int>> regions { editor.getSectionRect (tape), dial, dial.withSize (7, 5),
+        const auto dial = editor.getSectionDial (SectionId::tape).getBounds();
+        std::vector<juce::Rectangle<int>> regions { editor.getSectionRect (SectionId::tape), dial, dial.withSize (7, 5),
                                                     { 45, 55, 12, 12 }, { 70, 80, 9, 6 } };
         if (variant == fullVariant)
-            regions.insert (regions.end(), { editor.getMeterRect(), editor.getLimiterRect(),
+            regions.insert (regions.end(), { editor.getFullPanel()->getMeterRect(), editor.getFullPanel()->getLimiterRect(),
                                              editor.mapFromDesign (115, 163, 185, 216),
                                              editor.mapFromDesign (1447, 580, 136, 30), { 600, 190, 7, 5 } });
 
@@ -111,11 +114,11 @@ TEST (ClippedPaint, TouchesNothingOutsideItsRegion)
 //==============================================================================
 TEST (SectionWindowContent, QuietSheenAndDensityWindowsDrawNothing)
 {
-    for (const int section : { sheen, density })
+    for (const auto section : { SectionId::sheen, SectionId::density })
     {
-        SCOPED_TRACE (section);
+        SCOPED_TRACE (sectionInfo (section).displayName);
         PanelUnderTest panel (fullVariant);
-        setParameter (panel, section == sheen ? "air" : "ignite", 0.0f);
+        setParameter (panel, sectionInfo (section).amountId, 0.0f);
         settle (panel);
         auto& editor = *panel.editor;
         // Nothing but the backdrop shows through the window.
@@ -141,7 +144,7 @@ TEST (SectionWindowContent, SheenCrossFadesItsFilmstripFrames)
         PanelUnderTest panel (fullVariant);
         settle (panel);
         auto& editor = *panel.editor;
-        editor.getDial (HexleyEditor::firstSectionDial + sheen).smoothedValue = row.amount;
+        editor.getSectionDial (SectionId::sheen).setDisplayedAmount (row.amount);
         editor.getAnimation().sheenFrame = 30.5f;
         const auto log = recordPaint (editor).log;
         const auto& images = editor.getImages();
@@ -167,7 +170,7 @@ TEST (SectionWindowContent, SilentAttackShowsOnlyItsCentreLine)
     PanelUnderTest panel (fullVariant);
     settle (panel);
     auto& editor = *panel.editor;
-    const auto window = editor.getSectionRect (attack);
+    const auto window = editor.getSectionRect (SectionId::attack);
     const auto quiet = recordPaint (editor).image;
 
     // A level but an all-zero history: a flat line on the centre line, nothing above or below.

@@ -1,6 +1,6 @@
 // The playing card in the full panel's card area: a face at rest, or, during a change, the old
 // face lifting away and the new one dropping in over it, tipped back like a card off a table.
-#include "editor/HexleyEditor.h"
+#include "editor/PlayingCard.h"
 
 #include "editor/PaintingHelpers.h"
 #include "editor/PanelGeometry.h"
@@ -84,16 +84,39 @@ void drawTippedFace (juce::Graphics& g, const juce::Image& image, juce::Rectangl
                                                                                 bottom.left.y));
     }
 }
+void drawCardFace (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> card, const CardPose& pose)
+{
+    const float w = card.getWidth(), h = card.getHeight();
+    const juce::Point<float> centre { card.getCentreX() + pose.dx * w, card.getCentreY() + pose.dy * h };
+    const auto face = juce::Rectangle<float> ((1.0f - 0.008f * pose.squash) * w, (1.0f - 0.01f * pose.squash) * h)
+                          .withCentre (centre);
+
+    // A soft shadow of four layers that spreads and falls further the more the card is lifted.
+    const auto shadow = face.reduced (0.026f * w).translated (0.07f * w * pose.tilt, 0.065f * h * pose.tilt + 0.8f);
+    for (int n = 3; n >= 0; --n)
+    {
+        const float grow = (0.66f * pose.tilt + 0.28f) * (float) n;
+        g.setColour (painting::atAlpha (cardShadow, (0.085f - 0.01f * (float) n) * pose.opacity));
+        g.fillRoundedRectangle (shadow.expanded (grow), grow + 4.0f);
+    }
+
+    juce::Graphics::ScopedSaveState turned (g);
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, pose.opacity));
+    g.addTransform (juce::AffineTransform::rotation (pose.angle, centre.x, centre.y));
+    if (pose.tilt < 0.001f)
+        g.drawImage (image, face);
+    else
+        drawTippedFace (g, image, face, pose.tilt);
+}
 }
 
-void HexleyEditor::paintCard (juce::Graphics& g)
+void paintPlayingCard (juce::Graphics& g, const PanelImages& images, const DesignMapping& mapping, float clock)
 {
-    const float clock = animation.cardClock;
-
     juce::Graphics::ScopedSaveState inCardArea (g);
-    g.reduceClipRegion (mapFromDesign (panel::cardClipArea));
+    g.reduceClipRegion (mapping.map (panel::cardClipArea));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
+    const auto card = mapping.map (panel::card).toFloat();
     const bool frontIsLeaving = clock - frontLeavesAt < backShowsFor;
     const auto& oldFace = frontIsLeaving ? images.cardFrontImage : images.cardBackImage;
     const auto& newFace = frontIsLeaving ? images.cardBackImage : images.cardFrontImage;
@@ -101,48 +124,14 @@ void HexleyEditor::paintCard (juce::Graphics& g)
 
     if (p <= 0.0f || p >= 1.0f)
     {
-        drawCardFace (g, p <= 0.0f ? oldFace : newFace, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+        drawCardFace (g, p <= 0.0f ? oldFace : newFace, card, CardPose {});
         return;
     }
 
     const float lift = easeOver (p, 0.0f, 0.45f);
     if (lift < 1.0f)   // once fully lifted the old face is gone
-    {
-        const auto leaving = leavingPose (p, lift);
-        drawCardFace (g, oldFace, leaving.dx, leaving.dy, leaving.tilt, leaving.angle, leaving.opacity, leaving.squash);
-    }
+        drawCardFace (g, oldFace, card, leavingPose (p, lift));
 
     if (p > 0.2f)
-    {
-        const auto arriving = arrivingPose (p);
-        drawCardFace (g, newFace, arriving.dx, arriving.dy, arriving.tilt, arriving.angle, arriving.opacity,
-                      arriving.squash);
-    }
-}
-
-void HexleyEditor::drawCardFace (juce::Graphics& g, const juce::Image& image, float dx, float dy, float tilt,
-                                 float angle, float opacity, float squash)
-{
-    const auto card = mapFromDesign (panel::card).toFloat();
-    const float w = card.getWidth(), h = card.getHeight();
-    const juce::Point<float> centre { card.getCentreX() + dx * w, card.getCentreY() + dy * h };
-    const auto face = juce::Rectangle<float> ((1.0f - 0.008f * squash) * w, (1.0f - 0.01f * squash) * h)
-                          .withCentre (centre);
-
-    // A soft shadow of four layers that spreads and falls further the more the card is lifted.
-    const auto shadow = face.reduced (0.026f * w).translated (0.07f * w * tilt, 0.065f * h * tilt + 0.8f);
-    for (int n = 3; n >= 0; --n)
-    {
-        const float grow = (0.66f * tilt + 0.28f) * (float) n;
-        g.setColour (painting::atAlpha (cardShadow, (0.085f - 0.01f * (float) n) * opacity));
-        g.fillRoundedRectangle (shadow.expanded (grow), grow + 4.0f);
-    }
-
-    juce::Graphics::ScopedSaveState turned (g);
-    g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
-    g.addTransform (juce::AffineTransform::rotation (angle, centre.x, centre.y));
-    if (tilt < 0.001f)
-        g.drawImage (image, face);
-    else
-        drawTippedFace (g, image, face, tilt);
+        drawCardFace (g, newFace, card, arrivingPose (p));
 }

@@ -1,0 +1,33 @@
+// The Body window: the section's figure, swelling with the amount and the low-band accent.
+#include "editor/windows/WindowPainters.h"
+
+#include "editor/PaintingHelpers.h"
+
+using painting::atAlpha;
+
+namespace
+{
+const juce::Colour glowColour { 0xFFFF991C }, glowEdge { 0x00FF991C };
+}
+
+void windows::drawBody (juce::Graphics& g, const WindowScene& scene)
+{
+    const auto window = scene.window.toFloat();
+    const float amount = scene.amount, enable = scene.enable;
+    const float accent = amount * scene.animation.accentGlow;
+    const auto figure = juce::Rectangle<float> ((0.36f * amount + 0.64f + 0.065f * accent) * window.getWidth(),
+                                                (0.16f * amount + 0.84f + 0.045f * accent) * window.getHeight())
+                            .withCentre (window.getCentre());
+
+    if (amount > 0.0f)
+    {
+        const float margin = 0.13f * window.getWidth() * amount;
+        const auto glow = figure.expanded (margin);
+        g.setGradientFill (painting::radialGradient (atAlpha (glowColour, (0.11f * accent + 0.095f) * amount * amount * enable),
+                                                     figure.getCentre(), glowEdge, { glow.getRight(), figure.getCentreY() }));
+        g.fillEllipse (glow);
+    }
+
+    painting::drawImageAtOpacity (g, scene.images.sectionArtImages[indexOf (SectionId::body)], figure,
+                                  (0.78f * amount + 0.22f) * enable);
+}

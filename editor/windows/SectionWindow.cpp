@@ -1,0 +1,53 @@
+#include "editor/windows/SectionWindow.h"
+
+#include "editor/PaintingHelpers.h"
+#include "editor/PanelFonts.h"
+#include "editor/windows/WindowPainters.h"
+
+namespace
+{
+constexpr float visibleEnable = 0.001f;   // below this a window shows nothing of its animation
+constexpr float fullyEnabled = 0.999f;    // from this on "OFF" is gone
+constexpr float offFont = 0.038f;         // of H
+
+const juce::Colour offColour { 0xFFA9A9A9 };
+
+using WindowPainter = void (*) (juce::Graphics&, const WindowScene&);
+
+WindowPainter painterOf (SectionId id)
+{
+    switch (id)
+    {
+        case SectionId::body:    return windows::drawBody;
+        case SectionId::tape:    return windows::drawTape;
+        case SectionId::sheen:   return windows::drawSheen;
+        case SectionId::attack:  return windows::drawAttack;
+        case SectionId::density: return windows::drawDensity;
+    }
+    return nullptr;
+}
+}
+
+void drawSectionWindow (juce::Graphics& g, SectionId id, const WindowScene& scene)
+{
+    if (scene.window.isEmpty())
+        return;
+
+    juce::Graphics::ScopedSaveState inWindow (g);
+    g.reduceClipRegion (scene.window);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+    if (scene.enable > visibleEnable)
+    {
+        g.setOpacity (scene.enable);
+        if (auto* paintWindow = painterOf (id))
+            paintWindow (g, scene);
+    }
+
+    if (scene.enable < fullyEnabled)
+    {
+        g.setColour (painting::atAlpha (offColour, 1.0f - scene.enable));
+        g.setFont (panelFont (offFont * scene.panelHeight, true));
+        painting::drawCentredText (g, "OFF", scene.window.toFloat());
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "editor/AnimationState.h"
+#include "editor/DesignMapping.h"
+#include "editor/PanelImages.h"
+#include "processor/DisplayRecord.h"
+#include "processor/SectionRegistry.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+// Everything a section's window is drawn from: its place, its dial's shown amount and on/off
+// level, and the panel's shared animation, pictures and waveform history.
+struct WindowScene
+{
+    juce::Rectangle<int> window;   // in editor pixels
+    float amount = 0.0f;
+    float enable = 1.0f;
+    float panelHeight = 0.0f;      // the "OFF" is sized by the editor's height
+    const AnimationState& animation;
+    const PanelImages& images;
+    const std::array<float, DisplayRecord::historySize>& history;
+    const DesignMapping& mapping;
+};
+
+// Only the Attack window draws the input's recent waveform, so only a panel showing it needs the
+// history copied from the processor.
+constexpr bool windowShowsHistory (SectionId id) noexcept
+{
+    return id == SectionId::attack;
+}
+
+// Draws the section's animated window and the "OFF" over a switched-off one, only inside the
+// window, leaving the graphics state as it found it.
+void drawSectionWindow (juce::Graphics&, SectionId, const WindowScene&);
