@@ -32,6 +32,15 @@ constexpr float plateInset = 0.024f, plateCorner = 0.055f;       // of W
 constexpr float plateEdgeInset = 0.013f, plateEdgeThickness = 0.003f;
 constexpr float frameMargin = 0.014f, frameCorner = 0.047f, columnCorner = 0.04f;
 constexpr float makerFont = 0.045f, titleFont = 0.072f, titleDrop = 0.025f;
+
+// The dropped title keeps the clearance above its window that Tape's has: the other sections'
+// windows start higher, and at the band's own height their titles would sit on the window's frame.
+DesignRect titleBandAboveWindow (const SectionInfo& row)
+{
+    auto band = row.titleBand;
+    band.y -= sectionInfo (SectionId::tape).window.y - row.window.y;
+    return band;
+}
 constexpr float companyFont = 0.044f, hintFont = 0.032f;
 constexpr float makerTop = 0.063f, makerHeight = 0.045f;         // of H
 constexpr float companyTop = 0.877f, companyHeight = 0.032f;
@@ -190,7 +199,7 @@ void SingleSectionPanel::paintColumn (juce::Graphics& g, juce::Rectangle<float> 
         drawSectionWindow (g, section);
 
     const auto& row = sectionInfo (section);
-    const auto titleBox = mapFromDesign (toRectangle (row.titleBand))
+    const auto titleBox = mapFromDesign (toRectangle (titleBandAboveWindow (row)))
                               .translated (0, juce::roundToInt (titleDrop * width))
                               .toFloat();
     drawCentredTextIfVisible (g, row.title, titleBox, panelColours::titleColour (enable),

@@ -386,3 +386,24 @@ TEST (FullPanelPaint, HighDensityScreensGetTheBackdropAtTheirPixels)
     const juce::Rectangle<int> limiterPanel (2 * 985, 2 * 130, 2 * 20, 2 * 20);   // limiter area, between title and labels
     EXPECT_GT (grainOf (paint.image, limiterPanel), 1.3f * grainOf (enlarged, limiterPanel));
 }
+
+// Every single-section product at the sizes it opens and grows to: the title's ink lies wholly
+// above its window, never on the window's frame (the other sections' windows start higher than
+// Tape's).
+TEST (SingleSectionPanelPaint, TheTitleStaysClearOfTheWindow)
+{
+    for (const auto& row : sectionTable)
+        for (const auto& [width, height] : { std::pair { 240, 320 }, { 330, 440 }, { 660, 880 } })
+        {
+            PanelUnderTest panel ((int) indexOf (row.id));
+            panel.editor->setSize (width, height);
+            settle (panel);
+            const auto paint = recordPaint (*panel.editor);
+            const auto title = inFace (paint.log.glyphsOfColour (titleOn), true);
+            ASSERT_FALSE (title.empty()) << row.title;
+            const auto window = panel.editor->getSectionRect (row.id).toFloat();
+            EXPECT_LT (inkBounds (title).getBottom(), window.getY())
+                << row.title << " at " << width << " x " << height << ": ink " << inkBounds (title).toString()
+                << ", window " << window.toString();
+        }
+}
