@@ -11,6 +11,7 @@
 #include "tools/render/RenderError.h"
 #include "tools/render/RenderLoop.h"
 #include "tools/render/RenderOptions.h"
+#include "tools/render/SkippedStages.h"
 
 #include <cstdio>
 
@@ -32,6 +33,12 @@ std::string describeLayout (const InputAudio& input)
     return text;
 }
 
+void warnOfSkippedStages (EmberFinish& processor, double sampleRate, std::ostream& err)
+{
+    for (const auto& warning : describeSkippedStages (processor, sampleRate))
+        err << "render: warning: " << warning << std::endl;
+}
+
 void render (const RenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     const auto& product = findProduct (options.product);
@@ -51,7 +58,8 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
 
     LevelMeter inputLevels, outputLevels;
     ProgressReport progress (err, errIsTerminal, input.length(), input.sampleRate());
-    RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize };
+    RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize,
+                      [&] (juce::AudioProcessor&) { warnOfSkippedStages (processor, input.sampleRate(), err); } };
 
     loop.run (
         processor,
@@ -69,7 +77,13 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
 
     out << "product " << processor.getName() << "\n"
         << "input   " << input.description() << " (" << describeLayout (input) << ")\n"
-        << "        " << inputLevels.summary() << "\n"
+        << "        " << inputLevels.summary() << "\n";
+
+    // The processor takes non-finite samples as zero.
+    if (const auto nonFinite = inputLevels.nonFiniteSummary(); ! nonFinite.empty())
+        out << "        " << nonFinite << ", rendered as silence\n";
+
+    out
         << "output  " << outputFile.getFullPathName() << " (" << layout.bitsPerSample << "-bit)\n"
         << "        " << outputLevels.summary() << std::endl;
 }
