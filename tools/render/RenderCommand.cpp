@@ -1,6 +1,7 @@
 #include "tools/render/RenderCommand.h"
 
 #include "processor/EmberFinish.h"
+#include "tools/render/AlbumRender.h"
 #include "tools/render/AudioFileFormats.h"
 #include "tools/render/InputAudio.h"
 #include "tools/render/LevelMeter.h"
@@ -57,7 +58,9 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
     OutputAudioFile output (outputFile, layout, formats);
 
     LevelMeter inputLevels, outputLevels;
-    ProgressReport progress (err, errIsTerminal, input.length(), input.sampleRate());
+    ProgressReport progress (err, options.progressLines ? ProgressReport::Style::linePerPercent
+                                                         : ProgressReport::styleFor (errIsTerminal),
+                             input.length(), input.sampleRate());
     RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize,
                       [&] (juce::AudioProcessor&) { warnOfSkippedStages (processor, input.sampleRate(), err); } };
 
@@ -83,8 +86,7 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
     if (const auto nonFinite = inputLevels.nonFiniteSummary(); ! nonFinite.empty())
         out << "        " << nonFinite << ", rendered as silence\n";
 
-    out
-        << "output  " << outputFile.getFullPathName() << " (" << layout.bitsPerSample << "-bit)\n"
+    out << "output  " << outputFile.getFullPathName() << " (" << layout.bitsPerSample << "-bit)\n"
         << "        " << outputLevels.summary() << std::endl;
 }
 } // namespace
@@ -101,6 +103,9 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
             out << renderUsage();
             return (int) ExitCode::success;
         }
+
+        if (options.outputFolder)
+            return renderAlbum (options, out, err, errIsTerminal);
 
         render (options, out, err, errIsTerminal);
         return (int) ExitCode::success;
