@@ -31,8 +31,9 @@ void AlbumProgress::show (int filesDone, const std::vector<RunningFile>& running
     if (line == shownLine)
         return;
 
-    clear();
-    stream << line << std::flush;
+    // Overwritten in place; spaces cover what a longer line left.
+    const auto leftOver = shownLine.size() > line.size() ? shownLine.size() - line.size() : 0;
+    stream << "\r" << line << std::string (leftOver, ' ') << std::flush;
     shownLine = line;
 }
 

@@ -68,6 +68,9 @@ struct PipePair
             throw std::runtime_error (std::string ("cannot create a pipe: ") + std::strerror (errno));
         readEnd = ends[0];
         writeEnd = ends[1];
+
+        // A read must never wait for one child while the others have news.
+        ::fcntl (readEnd, F_SETFL, ::fcntl (readEnd, F_GETFL) | O_NONBLOCK);
     }
 };
 } // namespace
@@ -160,15 +163,16 @@ bool RenderChild::readInto (int& pipe, std::string& text)
         return true;
     }
 
-    if (count == 0 || errno != EINTR)
+    const bool nothingYet = count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    if (! nothingYet)
         closePipe (pipe);
     return false;
 }
 
 std::vector<std::string> RenderChild::readAvailable()
 {
-    readInto (outputPipe, output);
-    readInto (errorPipe, partialErrorLine);
+    while (readInto (outputPipe, output)) {}
+    while (readInto (errorPipe, partialErrorLine)) {}
 
     std::vector<std::string> lines;
     for (auto end = partialErrorLine.find ('\n'); end != std::string::npos; end = partialErrorLine.find ('\n'))

@@ -23,7 +23,8 @@ public:
     // The pipes still open, for poll().
     std::vector<int> openPipes() const;
 
-    // Reads what the child has written since; returns the complete new lines of its error stream.
+    // Reads, without waiting, what the child has written since; returns the complete new lines of
+    // its error stream.
     std::vector<std::string> readAvailable();
 
     // True once both pipes are closed; then waits for the child and returns its exit status, or
