@@ -214,7 +214,7 @@ std::string renderUsage()
            "latency is compensated: OUT has IN's length and sample i of OUT lines up with sample i of IN.\n"
            "Peak and RMS levels of IN and OUT are printed in dBFS; NaN and infinite input samples are\n"
            "counted apart, left out of the levels and rendered as silence. A stage that is switched on\n"
-           "but cannot run at IN's rate (the limiter above 384 kHz) is reported in a warning.\n"
+           "but cannot run at IN's rate (the limiter, at rates it does not take) is reported in a warning.\n"
            "IN is checked against its header first: a file that holds less audio than its header\n"
            "promises, or whose header is cut off or damaged, is refused (status 3) and nothing is written.\n"
            "\n"
