@@ -157,6 +157,9 @@ const DamagedCase damagedCases[] = {
     { "aiff_24_bit", "in.aif", aiff ({ 2, 24, false, handMadeFrames }), handMadeFrames, "" },
     { "aiff_32_bit_integer", "in.aif", aiff ({ 2, 32, false, handMadeFrames }), handMadeFrames, "" },
     { "aifc_32_bit_float", "in.aif", aiff ({ 2, 32, true, handMadeFrames }), handMadeFrames, "" },
+    { "aifc_compressed", "in.aif",
+      aiff ({ 2, 32, true, handMadeFrames }, {}, [] (auto& f) { f.setBigEndian (f.channelsField + 18, 0x756c6177, 4); }),
+      refused, "unsupported sample format: 32-bit 'ulaw' compressed" },
     { "aifc_64_bit_float", "in.aif", aiff ({ 1, 64, true, handMadeFrames }), refused,
       "unsupported sample format: 64-bit float" },
 

@@ -1,6 +1,6 @@
 #include "tools/render/AiffInspection.h"
 
-#include "tools/render/DamagedAudioFile.h"
+#include "tools/render/UnreadableAudioFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ struct AiffLayout
 void requireBody (HeaderFields& file, juce::int64 body, juce::int64 length)
 {
     if (! file.holds (body, length))
-        throw DamagedAudioFile::endsInsideHeader (file.fileSize());
+        throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
 }
 
 // The 80-bit extended number the rate is kept in: a 15-bit exponent, then a 64-bit mantissa with
@@ -44,6 +44,7 @@ double extendedNumber (HeaderFields& file, juce::int64 at)
     return std::ldexp ((double) mantissa, exponent);
 }
 
+// Compressed data has no fixed size per frame, so its length cannot be checked (nor is it read).
 std::string describeSampleFormat (HeaderFields& file, juce::int64 body, juce::int64 bodyLength, int bitsPerSample)
 {
     const auto compression = bodyLength >= commonChunkSize + 4 ? file.fourCharacterCode (body + commonChunkSize) : "NONE";
@@ -53,7 +54,7 @@ std::string describeSampleFormat (HeaderFields& file, juce::int64 body, juce::in
         return bits + "integer";
     if (compression == "fl32" || compression == "fl64" || compression == "FL32" || compression == "FL64")
         return bits + "float";
-    return bits + "'" + compression + "' compressed";
+    throw UnreadableAudioFile ("unsupported sample format: " + bits + "'" + compression + "' compressed");
 }
 
 void readCommonChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLength, AiffLayout& layout)
@@ -66,9 +67,9 @@ void readCommonChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLeng
     layout.sampleFormat = describeSampleFormat (file, body, bodyLength, bitsPerSample);
 
     if (channels == 0)
-        throw DamagedAudioFile ("damaged header: it declares 0 channels");
+        throw UnreadableAudioFile ("damaged header: it declares 0 channels");
     if (bitsPerSample == 0)
-        throw DamagedAudioFile ("damaged header: it declares 0-bit samples");
+        throw UnreadableAudioFile ("damaged header: it declares 0-bit samples");
 
     layout.bytesPerFrame = channels * ((bitsPerSample + 7) / 8);
 }
@@ -79,7 +80,7 @@ void readSoundChunk (HeaderFields& file, juce::int64 body, std::uint64_t size, A
     const auto offset = file.bigEndian32 (body);
 
     if (size < (std::uint64_t) soundChunkPreamble + offset)
-        throw DamagedAudioFile ("damaged header: the sound data starts past the end of its chunk");
+        throw UnreadableAudioFile ("damaged header: the sound data starts past the end of its chunk");
 
     layout.dataStart = body + soundChunkPreamble + offset;
     layout.dataSize = size - (std::uint64_t) soundChunkPreamble - offset;
@@ -89,7 +90,7 @@ void readSoundChunk (HeaderFields& file, juce::int64 body, std::uint64_t size, A
 std::optional<HeldAudio> inspectAiffFile (HeaderFields& file)
 {
     if (! file.holds (0, 12) && file.fourCharacterCode (0) == "FORM")
-        throw DamagedAudioFile::endsInsideHeader (file.fileSize());
+        throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
 
     if (! isAiffContainer (file))
         return std::nullopt;
@@ -111,7 +112,7 @@ std::optional<HeldAudio> inspectAiffFile (HeaderFields& file)
         if (size >= (std::uint64_t) file.fileSize())
         {
             if (! layout.complete())
-                throw DamagedAudioFile::endsInsideHeader (file.fileSize());
+                throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
             break;
         }
 

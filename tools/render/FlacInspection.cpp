@@ -1,6 +1,6 @@
 #include "tools/render/FlacInspection.h"
 
-#include "tools/render/DamagedAudioFile.h"
+#include "tools/render/UnreadableAudioFile.h"
 
 #include <FLAC/stream_decoder.h>
 
@@ -90,14 +90,14 @@ std::optional<HeldAudio> inspectFlacFile (const juce::File& file, HeaderFields& 
     FLAC__stream_decoder_process_until_end_of_stream (decoder.get());
 
     if (! count.streamInfoSeen)
-        throw fields.fileSize() < smallestHeader ? DamagedAudioFile::endsInsideHeader (fields.fileSize())
-                                                 : DamagedAudioFile ("damaged header: no stream information");
+        throw fields.fileSize() < smallestHeader ? UnreadableAudioFile::endsInsideHeader (fields.fileSize())
+                                                 : UnreadableAudioFile ("damaged header: no stream information");
 
     // A stream cut inside its last frame ends with an error there, which the count shows as
     // missing frames; an error followed by more audio is damage in the middle.
     if (count.firstError && count.frames > count.framesBeforeError)
-        throw DamagedAudioFile ("damaged: " + describe (*count.firstError) + " at "
-                                + secondsText (count.framesBeforeError, count.sampleRate));
+        throw UnreadableAudioFile ("damaged: " + describe (*count.firstError) + " at "
+                                   + secondsText (count.framesBeforeError, count.sampleRate));
 
     // A length of 0 stands for "unknown": the framework's reader then counts what decodes too.
     const auto promised = count.promisedFrames > 0 ? count.promisedFrames : count.frames;

@@ -1,7 +1,7 @@
 #include "tools/render/InputIntegrity.h"
 
 #include "tools/render/AiffInspection.h"
-#include "tools/render/DamagedAudioFile.h"
+#include "tools/render/UnreadableAudioFile.h"
 #include "tools/render/FlacInspection.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/WaveInspection.h"
@@ -47,7 +47,7 @@ std::optional<HeldAudio> InputIntegrity::inspect (const juce::File& file)
     {
         held = inspectAnyFormat (file);
     }
-    catch (const DamagedAudioFile& damage)
+    catch (const UnreadableAudioFile& damage)
     {
         failInput (file, damage.what());
     }

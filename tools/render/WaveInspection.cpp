@@ -1,6 +1,6 @@
 #include "tools/render/WaveInspection.h"
 
-#include "tools/render/DamagedAudioFile.h"
+#include "tools/render/UnreadableAudioFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +31,7 @@ struct WaveLayout
 void requireBody (HeaderFields& file, juce::int64 body, juce::int64 length)
 {
     if (! file.holds (body, length))
-        throw DamagedAudioFile::endsInsideHeader (file.fileSize());
+        throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
 }
 
 constexpr std::uint16_t integerTag = 1, floatTag = 3, extensibleTag = 0xfffe;
@@ -62,9 +62,9 @@ void readFormatChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLeng
     layout.sampleFormat = describeSampleFormat (file, body, bodyLength);
 
     if (channels == 0)
-        throw DamagedAudioFile ("damaged header: it declares 0 channels");
+        throw UnreadableAudioFile ("damaged header: it declares 0 channels");
     if (blockAlign == 0)
-        throw DamagedAudioFile ("damaged header: it declares 0 bytes per sample frame");
+        throw UnreadableAudioFile ("damaged header: it declares 0 bytes per sample frame");
 
     layout.bytesPerFrame = blockAlign;
 }
@@ -88,7 +88,7 @@ std::uint64_t bodySize (HeaderFields& file, juce::int64 chunk, const WaveLayout&
 std::optional<HeldAudio> inspectWaveFile (HeaderFields& file)
 {
     if (! file.holds (0, 12) && file.fourCharacterCode (0) == "RIFF")
-        throw DamagedAudioFile::endsInsideHeader (file.fileSize());
+        throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
 
     if (! isWaveContainer (file))
         return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<HeldAudio> inspectWaveFile (HeaderFields& file)
         else if (id == "data")
         {
             if (! layout.bytesPerFrame)
-                throw DamagedAudioFile ("unsupported layout: the sample data comes before the format chunk");
+                throw UnreadableAudioFile ("unsupported layout: the sample data comes before the format chunk");
             layout.dataStart = body;
             layout.dataSize = size;
         }
@@ -118,7 +118,7 @@ std::optional<HeldAudio> inspectWaveFile (HeaderFields& file)
         if (size >= (std::uint64_t) file.fileSize())
         {
             if (! layout.complete())
-                throw DamagedAudioFile::endsInsideHeader (file.fileSize());
+                throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
             break;
         }
 
