@@ -97,13 +97,19 @@ std::vector<std::string> childArguments (const RenderOptions& options, const Alb
     return arguments;
 }
 
+// "render: 45%", as the one-file form prints it with --progress-lines.
 std::optional<int> percentFromLine (const std::string& line)
 {
-    int percent = 0;
-    char after = 0;
-    if (std::sscanf (line.c_str(), "render: %d%%%c", &percent, &after) == 1 && line.back() == '%')
-        return percent;
-    return std::nullopt;
+    const std::string prefix = "render: ";
+    if (line.size() < prefix.size() + 2 || line.size() > prefix.size() + 4 || line.compare (0, prefix.size(), prefix) != 0
+        || line.back() != '%')
+        return std::nullopt;
+
+    const auto digits = line.substr (prefix.size(), line.size() - prefix.size() - 1);
+    if (digits.find_first_not_of ("0123456789") != std::string::npos)
+        return std::nullopt;
+
+    return std::stoi (digits);
 }
 
 void waitForOutput (const std::list<RunningRender>& running)
