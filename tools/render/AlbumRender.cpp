@@ -226,12 +226,20 @@ int summarise (const std::vector<AlbumFile>& files, const juce::File& folder, st
 
     return firstFailure.value_or ((int) ExitCode::success);
 }
+
+// Made once here rather than by every render at the same moment.
+void createOutputFolder (const juce::File& folder)
+{
+    if (! folder.createDirectory() && ! folder.isDirectory())
+        throw RenderError (ExitCode::output, "cannot create the folder \"" + folder.getFullPathName().toStdString() + "\"");
+}
 } // namespace
 
 int renderAlbum (const RenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     checkProductAndSettings (options);
     auto files = planFiles (options);
+    createOutputFolder (fileFromArgument (*options.outputFolder));
     renderAll (files, options, out, err, errIsTerminal);
     return summarise (files, fileFromArgument (*options.outputFolder), out, err);
 }
