@@ -77,6 +77,47 @@ TEST_P (RenderInterrupt, RemovesItsTemporaryFileAndEndsByTheSignal)
 INSTANTIATE_TEST_SUITE_P (Signals, RenderInterrupt, testing::ValuesIn (interruptions),
                           [] (const auto& info) { return std::string (info.param.name); });
 
+std::set<std::string> namesIn (const juce::File& folder)
+{
+    std::set<std::string> found;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        found.insert (entry.getFile().getFileName().toStdString());
+    return found;
+}
+
+// The children of an album render in processes of their own; stopping the album must stop them
+// too, and each removes its temporary file.
+TEST (RenderAlbumInterrupt, SigtermToTheAlbumStopsEveryRenderAndLeavesNoFile)
+{
+    using namespace std::chrono;
+    TemporaryFolder folder;
+    for (const auto* name : { "a.wav", "b.wav" })
+        writeAudioFile (folder.file (name), sineWave (2, 96000 * 60, 440.0, 96000.0, 0.5f), 96000.0, 16);
+    const auto album = folder.file ("album");
+
+    const pid_t parent = startRenderProgram ({ "--product", "master", folder.path ("a.wav"), folder.path ("b.wav"),
+                                               "--out-dir", album.getFullPathName().toStdString(), "--jobs", "2" });
+    ASSERT_GT (parent, 0);
+
+    auto deadline = steady_clock::now() + seconds (20);
+    while (namesIn (album).size() < 2 && steady_clock::now() < deadline)
+        std::this_thread::sleep_for (milliseconds (1));
+    const bool bothStarted = namesIn (album).size() == 2;
+    kill (parent, SIGTERM);
+    int status = 0;
+    waitpid (parent, &status, 0);
+
+    ASSERT_TRUE (bothStarted) << "the renders ended before they could be interrupted";
+    ASSERT_TRUE (WIFSIGNALED (status));
+    EXPECT_EQ (WTERMSIG (status), SIGTERM);
+
+    // The children are not ours to wait for: their files go as they end.
+    deadline = steady_clock::now() + seconds (10);
+    while (! namesIn (album).empty() && steady_clock::now() < deadline)
+        std::this_thread::sleep_for (milliseconds (10));
+    EXPECT_EQ (namesIn (album), std::set<std::string> {});
+}
+
 TEST (RenderStaleTemporaries, AnEarlierRunsLeftoversOfTheSameTargetGoOthersStay)
 {
     TemporaryFolder folder;

@@ -103,7 +103,7 @@ TEST_P (RenderLoopAlignment, TakesOutTheLatencyExactly)
     int written = 0;
 
     DelayProcessor delay (row.latency);
-    const RenderLoop loop { row.numChannels, row.length, 48000.0, row.blockSize };
+    const RenderLoop loop { row.numChannels, row.length, 48000.0, row.blockSize, {} };
     loop.run (
         delay,
         [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first) {

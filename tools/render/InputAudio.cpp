@@ -1,6 +1,7 @@
 #include "tools/render/InputAudio.h"
 
 #include "tools/render/DemoSignal.h"
+#include "tools/render/InputIntegrity.h"
 #include "tools/render/RenderError.h"
 
 namespace
@@ -29,8 +30,13 @@ InputAudio InputAudio::openFile (const juce::File& file, AudioFileFormats& forma
 {
     checkReadable (file);
 
+    const auto held = InputIntegrity::inspect (file);
+
     InputAudio input;
     input.reader = formats.openReader (file);
+
+    if (input.reader == nullptr && held)
+        InputIntegrity::failUnsupportedFormat (file, *held);
 
     if (input.reader == nullptr)
         failInput (file, std::string ("not a ") + AudioFileFormats::namesForMessages + " file, or damaged");
@@ -40,6 +46,8 @@ InputAudio InputAudio::openFile (const juce::File& file, AudioFileFormats& forma
 
     if (input.reader->sampleRate <= 0.0 || input.reader->lengthInSamples < 0)
         failInput (file, "damaged header");
+
+    InputIntegrity::checkReaderDeliversWhatIsHeld (file, *input.reader, held);
 
     input.name = file.getFullPathName().toStdString();
     input.channels = (int) input.reader->numChannels;

@@ -11,7 +11,7 @@ class InputAudio
 {
 public:
     // Throws RenderError (input) if the file is missing, a folder, unreadable, of another format,
-    // or has more than two channels.
+    // has more than two channels, or holds less audio than its header promises.
     static InputAudio openFile (const juce::File& file, AudioFileFormats& formats);
     static InputAudio demo();
 

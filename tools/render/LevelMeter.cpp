@@ -31,12 +31,23 @@ void LevelMeter::measure (const juce::AudioBuffer<float>& block, int start, int 
         for (int i = 0; i < count; ++i)
         {
             const double value = samples[i];
-            peak = std::max (peak, std::abs (value));
-            sumOfSquares += value * value;
+
+            if (std::isnan (value))
+            {
+                ++nans;
+            }
+            else if (std::isinf (value))
+            {
+                ++infinities;
+            }
+            else
+            {
+                peak = std::max (peak, std::abs (value));
+                sumOfSquares += value * value;
+                ++finiteValues;
+            }
         }
     }
-
-    numValues += (juce::int64) count * block.getNumChannels();
 }
 
 double LevelMeter::peakDecibels() const
@@ -46,10 +57,23 @@ double LevelMeter::peakDecibels() const
 
 double LevelMeter::rmsDecibels() const
 {
-    return toDecibels (numValues > 0 ? std::sqrt (sumOfSquares / (double) numValues) : 0.0);
+    return toDecibels (finiteValues > 0 ? std::sqrt (sumOfSquares / (double) finiteValues) : 0.0);
 }
 
 std::string LevelMeter::summary() const
 {
     return "peak " + formatDecibels (peakDecibels()) + " dBFS, RMS " + formatDecibels (rmsDecibels()) + " dBFS";
+}
+
+std::string LevelMeter::nonFiniteSummary() const
+{
+    std::string text;
+
+    if (nans > 0)
+        text = std::to_string (nans) + " NaN";
+
+    if (infinities > 0)
+        text += (text.empty() ? "" : " and ") + std::to_string (infinities) + " infinite";
+
+    return text.empty() ? text : text + (nans + infinities == 1 ? " sample" : " samples");
 }

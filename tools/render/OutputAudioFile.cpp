@@ -56,7 +56,9 @@ OutputAudioFile::OutputAudioFile (const juce::File& targetFile, const Layout& la
         refuseTarget (target, format.getFormatName().toStdString() + " cannot hold "
                                   + std::to_string (layout.bitsPerSample) + "-bit samples; choose another --bits");
 
-    if (! target.getParentDirectory().createDirectory())
+    // Another render (of an album) may create the same folder at the same moment.
+    const auto folder = target.getParentDirectory();
+    if (! folder.createDirectory() && ! folder.isDirectory())
         failWriting ("cannot create its folder");
 
     auto fileStream = pending.temporaryFile().createOutputStream();

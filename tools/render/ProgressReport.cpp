@@ -1,9 +1,9 @@
 #include "tools/render/ProgressReport.h"
 
-ProgressReport::ProgressReport (std::ostream& out, bool streamIsTerminal, juce::int64 totalSamples, double sampleRate)
+ProgressReport::ProgressReport (std::ostream& out, Style styleToUse, juce::int64 totalSamples, double sampleRate)
     : stream (out),
-      onTerminal (streamIsTerminal),
-      shown (totalSamples > 0 && (streamIsTerminal || (double) totalSamples >= longRenderSeconds * sampleRate)),
+      style (styleToUse),
+      shown (totalSamples > 0 && (style != Style::log || (double) totalSamples >= longRenderSeconds * sampleRate)),
       total (totalSamples)
 {
 }
@@ -14,14 +14,14 @@ void ProgressReport::update (juce::int64 samplesDone)
         return;
 
     const int percent = (int) (100 * std::min (samplesDone, total) / total);
-    const int step = onTerminal ? 1 : 10;
+    const int step = style == Style::log ? 10 : 1;
 
     if (percent / step == lastPercent / step)
         return;
 
     lastPercent = percent;
 
-    if (onTerminal)
+    if (style == Style::terminal)
         stream << "\rrender: " << percent << "%" << std::flush;
     else
         stream << "render: " << percent << "%" << std::endl;
@@ -29,6 +29,6 @@ void ProgressReport::update (juce::int64 samplesDone)
 
 ProgressReport::~ProgressReport()
 {
-    if (shown && onTerminal)
+    if (shown && style == Style::terminal)
         stream << "\r              \r" << std::flush;
 }

@@ -1,6 +1,7 @@
 #include "tools/render/RenderCommand.h"
 
 #include "processor/EmberFinish.h"
+#include "tools/render/AlbumRender.h"
 #include "tools/render/AudioFileFormats.h"
 #include "tools/render/InputAudio.h"
 #include "tools/render/LevelMeter.h"
@@ -11,6 +12,7 @@
 #include "tools/render/RenderError.h"
 #include "tools/render/RenderLoop.h"
 #include "tools/render/RenderOptions.h"
+#include "tools/render/SkippedStages.h"
 
 #include <cstdio>
 
@@ -32,6 +34,12 @@ std::string describeLayout (const InputAudio& input)
     return text;
 }
 
+void warnOfSkippedStages (EmberFinish& processor, double sampleRate, std::ostream& err)
+{
+    for (const auto& warning : describeSkippedStages (processor, sampleRate))
+        err << "render: warning: " << warning << std::endl;
+}
+
 void render (const RenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     const auto& product = findProduct (options.product);
@@ -50,8 +58,11 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
     OutputAudioFile output (outputFile, layout, formats);
 
     LevelMeter inputLevels, outputLevels;
-    ProgressReport progress (err, errIsTerminal, input.length(), input.sampleRate());
-    RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize };
+    ProgressReport progress (err, options.progressLines ? ProgressReport::Style::linePerPercent
+                                                         : ProgressReport::styleFor (errIsTerminal),
+                             input.length(), input.sampleRate());
+    RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize,
+                      [&] (juce::AudioProcessor&) { warnOfSkippedStages (processor, input.sampleRate(), err); } };
 
     loop.run (
         processor,
@@ -69,8 +80,13 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
 
     out << "product " << processor.getName() << "\n"
         << "input   " << input.description() << " (" << describeLayout (input) << ")\n"
-        << "        " << inputLevels.summary() << "\n"
-        << "output  " << outputFile.getFullPathName() << " (" << layout.bitsPerSample << "-bit)\n"
+        << "        " << inputLevels.summary() << "\n";
+
+    // The processor takes non-finite samples as zero.
+    if (const auto nonFinite = inputLevels.nonFiniteSummary(); ! nonFinite.empty())
+        out << "        " << nonFinite << ", rendered as silence\n";
+
+    out << "output  " << outputFile.getFullPathName() << " (" << layout.bitsPerSample << "-bit)\n"
         << "        " << outputLevels.summary() << std::endl;
 }
 } // namespace
@@ -87,6 +103,9 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
             out << renderUsage();
             return (int) ExitCode::success;
         }
+
+        if (options.outputFolder)
+            return renderAlbum (options, out, err, errIsTerminal);
 
         render (options, out, err, errIsTerminal);
         return (int) ExitCode::success;

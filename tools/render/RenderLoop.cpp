@@ -22,6 +22,9 @@ void RenderLoop::run (juce::AudioProcessor& processor, const ReadInput& read, co
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
+    if (afterPrepare)
+        afterPrepare (processor);
+
     // The first `latency` output samples answer nothing of the input yet: run that many zeros past
     // the end and drop as many from the start.
     const juce::int64 latency = std::max (0, processor.getLatencySamples());

@@ -18,6 +18,8 @@ struct RenderLoop
     juce::int64 length = 0;
     double sampleRate = 48000.0;
     int blockSize = 512;
+    // Called once the processor is prepared, before the first block.
+    std::function<void (juce::AudioProcessor&)> afterPrepare;
 
     // Sets the processor to the channel count, prepares it, renders and releases it. Throws
     // RenderError (input) if the processor refuses the channel count.

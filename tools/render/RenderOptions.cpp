@@ -3,9 +3,11 @@
 #include "tools/render/ProductCatalogue.h"
 #include "tools/render/RenderError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -58,6 +60,20 @@ int parseBitDepth (const std::string& text)
     failUsage ("--bits takes 16, 24 or 32, got \"" + text + "\"");
 }
 
+int parseJobs (const std::string& text)
+{
+    for (int jobs = 1; jobs <= maxJobs; ++jobs)
+        if (text == std::to_string (jobs))
+            return jobs;
+
+    failUsage ("--jobs takes 1 to " + std::to_string (maxJobs) + ", got \"" + text + "\"");
+}
+
+int defaultJobs()
+{
+    return std::clamp ((int) std::thread::hardware_concurrency(), 1, maxJobs);
+}
+
 // Options that take a value accept it as the next argument or after "=".
 struct OptionWithValue
 {
@@ -84,6 +100,14 @@ std::optional<OptionWithValue> splitOption (const std::vector<std::string>& argu
 
 void assignPaths (RenderOptions& options, const std::vector<std::string>& paths)
 {
+    if (options.outputFolder)
+    {
+        if (paths.empty())
+            failUsage ("no input files given for --out-dir");
+        options.albumInputs = paths;
+        return;
+    }
+
     if (paths.empty())
         failUsage ("no output file given");
 
@@ -100,8 +124,10 @@ void assignPaths (RenderOptions& options, const std::vector<std::string>& paths)
 RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
 {
     RenderOptions options;
+    options.jobs = defaultJobs();
     std::vector<std::string> paths;
     bool optionsEnded = false;
+    bool jobsGiven = false;
 
     for (size_t i = 0; i < arguments.size(); ++i)
     {
@@ -124,6 +150,19 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
         {
             options.force = true;
         }
+        else if (argument == "--progress-lines")
+        {
+            options.progressLines = true;
+        }
+        else if (auto folder = splitOption (arguments, i, "--out-dir"))
+        {
+            options.outputFolder = folder->value;
+        }
+        else if (auto jobs = splitOption (arguments, i, "--jobs"))
+        {
+            options.jobs = parseJobs (jobs->value);
+            jobsGiven = true;
+        }
         else if (auto product = splitOption (arguments, i, "--product"))
         {
             options.product = product->value;
@@ -142,6 +181,9 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
         }
     }
 
+    if (jobsGiven && ! options.outputFolder)
+        failUsage ("--jobs needs --out-dir");
+
     assignPaths (options, paths);
     return options;
 }
@@ -149,24 +191,36 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
 std::string renderUsage()
 {
     return "usage: render [--product NAME] [--set ID=VALUE]... [--bits 16|24|32] [--force] [IN] OUT\n"
+           "       render [OPTIONS] IN... --out-dir DIR [--jobs N]\n"
            "\n"
            "Runs one product of the family over an audio file and writes the result.\n"
            "With no IN, renders the built-in demo signal (drums, bass and chords, 48 kHz stereo).\n"
+           "The second form renders several files with the same product and settings into DIR, each\n"
+           "under its own file name, N at a time (default: the number of cores). A file that fails\n"
+           "does not stop the others; each file's result is reported.\n"
            "\n"
            "  --product NAME   " + productNamesForHelp() + " (default: tape)\n"
            "  --set ID=VALUE   set a parameter of the product before rendering, e.g. --set heat=0.7;\n"
            "                   switches take 0 (off) or 1 (on); may be repeated\n"
            "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"
            "  --force          replace OUT if it exists\n"
+           "  --out-dir DIR    write one output per IN into DIR (created if needed)\n"
+           "  --jobs N         with --out-dir: render up to N files at once, 1 to 64\n"
+           "  --progress-lines report progress as a plain line per percent on the error stream\n"
            "  -h, --help       show this text\n"
            "\n"
            "Files: WAV (.wav), AIFF (.aif, .aiff) and FLAC (.flac), mono or stereo. OUT keeps IN's\n"
            "sample rate, channels and bit depth; its format follows OUT's extension. The product's\n"
            "latency is compensated: OUT has IN's length and sample i of OUT lines up with sample i of IN.\n"
-           "Peak and RMS levels of IN and OUT are printed in dBFS.\n"
+           "Peak and RMS levels of IN and OUT are printed in dBFS; NaN and infinite input samples are\n"
+           "counted apart, left out of the levels and rendered as silence. A stage that is switched on\n"
+           "but cannot run at IN's rate (the limiter, at rates it does not take) is reported in a warning.\n"
+           "IN is checked against its header first: a file that holds less audio than its header\n"
+           "promises, or whose header is cut off or damaged, is refused (status 3) and nothing is written.\n"
            "\n"
            "Exit status: 0 done, 1 unexpected failure, 2 bad command line or unknown product,\n"
-           "3 input file missing, unreadable, unsupported or with more than two channels,\n"
+           "3 input file missing, unreadable, unsupported, truncated, damaged or with more than two channels,\n"
            "4 unknown parameter or value out of range, 5 output refused or not written\n"
-           "(exists without --force, same file as IN, unsupported format or bit depth, write failure).\n";
+           "(exists without --force, same file as IN, unsupported format or bit depth, write failure).\n"
+           "With --out-dir: 0 if every file was rendered, else the status of the first file that failed.\n";
 }

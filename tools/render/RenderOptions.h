@@ -21,7 +21,17 @@ struct RenderOptions
     std::optional<int> bitsPerSample;   // empty: keep the input's
     std::optional<std::string> inputPath;   // empty: render the demo signal
     std::string outputPath;
+
+    // The album form: every input into this folder, under its own file name.
+    std::optional<std::string> outputFolder;
+    std::vector<std::string> albumInputs;
+    int jobs = 1;   // files rendered at once; by default the number of cores
+
+    // Progress as a plain line per percent, for a program that reads it.
+    bool progressLines = false;
 };
+
+constexpr int maxJobs = 64;
 
 // Reads the arguments after the program name; throws RenderError (usage or parameter) on a
 // malformed command line.
