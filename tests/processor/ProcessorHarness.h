@@ -114,7 +114,7 @@ inline bool sameMemory (const chain::SectionStates& a, const chain::SectionState
         using Section = decltype (section);
         const auto& x = a.of<Section>().memory[channel];
         const auto& y = b.of<Section>().memory[channel];
-        same = same && std::memcmp (x.data(), y.data(), sizeof (float) * x.size()) == 0;
+        same = same && (x.empty() || std::memcmp (x.data(), y.data(), sizeof (float) * x.size()) == 0);
     });
     return same;
 }
