@@ -88,6 +88,12 @@ template <class A> xsimd::batch<int32_t, A> truncated (xsimd::batch<float, A> v)
 inline float toFloat (int32_t v) noexcept { return (float) v; }
 template <class A> xsimd::batch<float, A> toFloat (xsimd::batch<int32_t, A> v) noexcept { return xsimd::batch_cast<float> (v); }
 
+// Integer sums that wrap on overflow, as the vector instructions do (for lanes the tanh discards).
+inline int32_t wrappingSum (int32_t a, int32_t b) noexcept { return (int32_t) ((uint32_t) a + (uint32_t) b); }
+inline int32_t wrappingDifference (int32_t a, int32_t b) noexcept { return (int32_t) ((uint32_t) a - (uint32_t) b); }
+template <class A> xsimd::batch<int32_t, A> wrappingSum (xsimd::batch<int32_t, A> a, xsimd::batch<int32_t, A> b) noexcept { return a + b; }
+template <class A> xsimd::batch<int32_t, A> wrappingDifference (xsimd::batch<int32_t, A> a, xsimd::batch<int32_t, A> b) noexcept { return a - b; }
+
 // A left shift that wraps for negative values too, as the vector shift does.
 inline int32_t shiftedLeft (int32_t v, int bits) noexcept { return (int32_t) ((uint32_t) v << bits); }
 template <class A> xsimd::batch<int32_t, A> shiftedLeft (xsimd::batch<int32_t, A> v, int bits) noexcept { return v << bits; }

@@ -87,13 +87,13 @@ inline void exactTanh (const V (&x)[N], V (&out)[N]) noexcept
     {
         const V forKMinus1 = V (0.5f) * (r[i] - e[i]) - V (0.5f);
         const I exponentShift = shiftedLeft (k[i], 23);
-        const V twoToMinusK = fromBits (shiftedLeft (I (127) - k[i], 23));
-        const V forFarK = fromBits (bitsOf (one - (e[i] - r[i])) + exponentShift) - one;
-        const V forSmallK = fromBits (bitsOf ((one - twoToMinusK) - (e[i] - r[i])) + exponentShift);
+        const V twoToMinusK = fromBits (shiftedLeft (wrappingDifference (I (127), k[i]), 23));
+        const V forFarK = fromBits (wrappingSum (bitsOf (one - (e[i] - r[i])), exponentShift)) - one;
+        const V forSmallK = fromBits (wrappingSum (bitsOf ((one - twoToMinusK) - (e[i] - r[i])), exponentShift));
         expm1[i] = where (k[i] <= I (-2), forFarK, forSmallK);
         if (largeK)
         {
-            const V forLargeK = fromBits (bitsOf ((r[i] - (e[i] + twoToMinusK)) + one) + exponentShift);
+            const V forLargeK = fromBits (wrappingSum (bitsOf ((r[i] - (e[i] + twoToMinusK)) + one), exponentShift));
             expm1[i] = where (k[i] > I (56), forFarK, where (k[i] > I (22), forLargeK, expm1[i]));
         }
         expm1[i] = where (k[i] == I (-1), forKMinus1, expm1[i]);
