@@ -62,10 +62,7 @@ void SignalChain::process (const juce::dsp::AudioBlock<float>& oversampled) noex
         if (! chainTerms.anyRamping())
         {
             chainTerms.holdPresentTerms();
-            float* rest[maxChannels] = {};
-            for (size_t ch = 0; ch < channels; ++ch)
-                rest[ch] = y[ch];
-            steady.process (rest, channels, steps - start, chainTerms, states, *kernels);
+            steady.process (y, channels, steps - start, chainTerms, states, *kernels);
             return;
         }
 

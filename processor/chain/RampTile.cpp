@@ -76,7 +76,7 @@ void RampTile::process (float* const* y, size_t numChannels, size_t steps, Secti
 
     // The sections that take the chain input compare the running sample with it.
     for (size_t ch = 0; ch < numChannels; ++ch)
-        std::copy (y[ch], y[ch] + steps, traces.input[ch].step);
+        std::copy (y[ch], y[ch] + steps, chainInput[ch].step);
 
     sections::forEachSection ([&] (auto section)
     {
@@ -104,7 +104,7 @@ void RampTile::runSection (float* const* y, size_t numChannels, size_t steps, Se
         stage.length = steps;
         stage.amount = own.amount.step;
         for (size_t ch = 0; ch < numChannels; ++ch)
-            stage.y[ch] = y[ch], stage.x[ch] = traces.input[ch].step, stage.trace[ch] = trace.channel[ch].data();
+            stage.y[ch] = y[ch], stage.x[ch] = chainInput[ch].step, stage.trace[ch] = trace.channel[ch].data();
 
         auto& state = states.of<Section>();
         if (numChannels == 2)
@@ -116,6 +116,6 @@ void RampTile::runSection (float* const* y, size_t numChannels, size_t steps, Se
     const float* approximate = Section::mayApproximate ? own.approximate.step : nullptr;
     for (size_t ch = 0; ch < numChannels; ++ch)
         kernels.of<Section>().shapeSteps (own.amount, own.terms.data(), approximate, trace.channel[ch].data(),
-                                          traces.input[ch].step, y[ch], steps);
+                                          chainInput[ch].step, y[ch], steps);
 }
 } // namespace chain

@@ -48,5 +48,6 @@ private:
     Lane inputGain {}, outputGain {};
     decltype (lanesFor (sections::ChainOrder {})) sectionLanes;
     TileTraces traces;
+    std::array<Lane, maxChannels> chainInput;   // each channel's chain input (Attack compares with it)
 };
 } // namespace chain

@@ -15,14 +15,12 @@ struct TraceLanes
     std::array<std::array<Lane, Section::Trace::size>, maxChannels> channel;
 };
 
-// Every section's traces, and each channel's chain input (Attack compares with it).
+// Every section's traces.
 class TileTraces
 {
 public:
     template <class Section>
     TraceLanes<Section>& of() noexcept { return std::get<TraceLanes<Section>> (traces); }
-
-    std::array<Lane, maxChannels> input;
 
 private:
     template <class... Section>
