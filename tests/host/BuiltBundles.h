@@ -2,12 +2,15 @@
 
 #include <string>
 
-// The bundles this build made for one product of the family, by its build target name.
+// The bundles and preset files this build made for one product of the family, by its build
+// target name.
 struct BuiltBundles
 {
     std::string target;
     std::string vst3;
     std::string lv2;
+    std::string vst3Presets;   // the folder of its factory presets as .vstpreset files
+    std::string lv2Presets;    // its LV2 preset bundle
 
     static const BuiltBundles& of (const std::string& target);
 };

@@ -42,7 +42,7 @@ juce::File fileFromArgument (const std::string& path)
 void checkProductAndSettings (const RenderOptions& options)
 {
     EmberFinish processor (findProduct (options.product).variantIndex);
-    applyParameterSettings (processor, options.assignments);
+    applyProductSettings (processor, options);
 }
 
 std::vector<AlbumFile> planFiles (const RenderOptions& options)
@@ -82,6 +82,9 @@ std::string formatValue (double value)
 std::vector<std::string> childArguments (const RenderOptions& options, const AlbumFile& file)
 {
     std::vector<std::string> arguments { "--product", options.product };
+
+    if (options.preset)
+        arguments.insert (arguments.end(), { "--preset", *options.preset });
 
     for (const auto& assignment : options.assignments)
         arguments.insert (arguments.end(), { "--set", assignment.id + "=" + formatValue (assignment.value) });

@@ -1,7 +1,11 @@
 #include "tools/render/ParameterSettings.h"
 
+#include "presets/FactoryPresets.h"
+#include "presets/PresetState.h"
 #include "processor/EmberFinish.h"
 #include "tools/render/RenderError.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -49,6 +53,26 @@ void checkInRange (const juce::RangedAudioParameter& parameter, const ParameterA
         throw RenderError (ExitCode::parameter, where + assignment.id + " takes " + juce::String (range.start).toStdString()
                                                     + " to " + juce::String (range.end).toStdString());
 }
+std::string presetNamesOf (int variantIndex)
+{
+    std::string names;
+
+    for (const auto* preset : presetsOf (variantIndex))
+        names += (names.empty() ? "\"" : ", \"") + std::string (preset->name) + "\"";
+
+    return names;
+}
+
+void applyPresetNamed (EmberFinish& processor, const std::string& name)
+{
+    const auto* preset = findPreset (processor.getVariantIndex(), name);
+
+    if (preset == nullptr)
+        throw RenderError (ExitCode::parameter, processor.getName().toStdString() + " has no preset \"" + name
+                                                    + "\"; its presets are " + presetNamesOf (processor.getVariantIndex()));
+
+    applyPreset (processor, *preset);
+}
 } // namespace
 
 void applyParameterSettings (EmberFinish& processor, const std::vector<ParameterAssignment>& assignments)
@@ -59,4 +83,31 @@ void applyParameterSettings (EmberFinish& processor, const std::vector<Parameter
         checkInRange (parameter, assignment);
         parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) assignment.value));
     }
+}
+
+void applyProductSettings (EmberFinish& processor, const RenderOptions& options)
+{
+    if (options.preset)
+        applyPresetNamed (processor, *options.preset);
+
+    applyParameterSettings (processor, options.assignments);
+}
+
+std::string presetListing (int variantIndex)
+{
+    const auto presets = presetsOf (variantIndex);
+    size_t width = 0;
+
+    for (const auto* preset : presets)
+        width = std::max (width, std::string (preset->name).size());
+
+    std::string listing;
+
+    for (const auto* preset : presets)
+    {
+        const std::string name (preset->name);
+        listing += name + std::string (width + 3 - name.size(), ' ') + preset->purpose + "\n";
+    }
+
+    return listing;
 }

@@ -2,8 +2,18 @@
 
 #include "tools/render/RenderOptions.h"
 
+#include <string>
+
 class EmberFinish;
 
 // Sets the product's parameters by id, in the order given. Throws RenderError (parameter) for an
 // id the product does not have (naming the ids it has) or a value outside the parameter's range.
 void applyParameterSettings (EmberFinish& processor, const std::vector<ParameterAssignment>& assignments);
+
+// Applies the options' factory preset, if any (every parameter then holds the preset's value or its
+// default), then their assignments. Throws RenderError (parameter) for a preset the product does
+// not have, naming the ones it has.
+void applyProductSettings (EmberFinish& processor, const RenderOptions& options);
+
+// The product's factory presets, one per line: the name, then what it is for.
+std::string presetListing (int variantIndex);

@@ -44,7 +44,7 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
 {
     const auto& product = findProduct (options.product);
     EmberFinish processor (product.variantIndex);
-    applyParameterSettings (processor, options.assignments);
+    applyProductSettings (processor, options);
 
     AudioFileFormats formats;
     const auto inputFile = options.inputPath ? std::optional<juce::File> (fileFromArgument (*options.inputPath))
@@ -101,6 +101,12 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
         if (options.showHelp)
         {
             out << renderUsage();
+            return (int) ExitCode::success;
+        }
+
+        if (options.listPresets)
+        {
+            out << presetListing (findProduct (options.product).variantIndex);
             return (int) ExitCode::success;
         }
 

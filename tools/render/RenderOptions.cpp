@@ -150,6 +150,10 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
         {
             options.force = true;
         }
+        else if (argument == "--list-presets")
+        {
+            options.listPresets = true;
+        }
         else if (argument == "--progress-lines")
         {
             options.progressLines = true;
@@ -166,6 +170,10 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
         else if (auto product = splitOption (arguments, i, "--product"))
         {
             options.product = product->value;
+        }
+        else if (auto preset = splitOption (arguments, i, "--preset"))
+        {
+            options.preset = preset->value;
         }
         else if (auto assignment = splitOption (arguments, i, "--set"))
         {
@@ -184,14 +192,22 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
     if (jobsGiven && ! options.outputFolder)
         failUsage ("--jobs needs --out-dir");
 
+    if (options.listPresets)
+    {
+        if (! paths.empty())
+            failUsage ("--list-presets takes no files");
+        return options;
+    }
+
     assignPaths (options, paths);
     return options;
 }
 
 std::string renderUsage()
 {
-    return "usage: render [--product NAME] [--set ID=VALUE]... [--bits 16|24|32] [--force] [IN] OUT\n"
+    return "usage: render [--product NAME] [--preset NAME] [--set ID=VALUE]... [--bits 16|24|32] [--force] [IN] OUT\n"
            "       render [OPTIONS] IN... --out-dir DIR [--jobs N]\n"
+           "       render [--product NAME] --list-presets\n"
            "\n"
            "Runs one product of the family over an audio file and writes the result.\n"
            "With no IN, renders the built-in demo signal (drums, bass and chords, 48 kHz stereo).\n"
@@ -200,8 +216,11 @@ std::string renderUsage()
            "does not stop the others; each file's result is reported.\n"
            "\n"
            "  --product NAME   " + productNamesForHelp() + " (default: tape)\n"
+           "  --preset NAME    start from one of the product's factory presets (any letter case);\n"
+           "                   --set is applied after it\n"
            "  --set ID=VALUE   set a parameter of the product before rendering, e.g. --set heat=0.7;\n"
            "                   switches take 0 (off) or 1 (on); may be repeated\n"
+           "  --list-presets   list the product's factory presets and what each is for\n"
            "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"
            "  --force          replace OUT if it exists\n"
            "  --out-dir DIR    write one output per IN into DIR (created if needed)\n"
@@ -220,7 +239,7 @@ std::string renderUsage()
            "\n"
            "Exit status: 0 done, 1 unexpected failure, 2 bad command line or unknown product,\n"
            "3 input file missing, unreadable, unsupported, truncated, damaged or with more than two channels,\n"
-           "4 unknown parameter or value out of range, 5 output refused or not written\n"
+           "4 unknown parameter or preset, or value out of range, 5 output refused or not written\n"
            "(exists without --force, same file as IN, unsupported format or bit depth, write failure).\n"
            "With --out-dir: 0 if every file was rendered, else the status of the first file that failed.\n";
 }

@@ -16,7 +16,9 @@ struct RenderOptions
 {
     bool showHelp = false;
     std::string product = "tape";
+    std::optional<std::string> preset;   // a factory preset of the product, applied before the assignments
     std::vector<ParameterAssignment> assignments;
+    bool listPresets = false;
     bool force = false;
     std::optional<int> bitsPerSample;   // empty: keep the input's
     std::optional<std::string> inputPath;   // empty: render the demo signal

@@ -1,0 +1,70 @@
+#include "presets/PresetState.h"
+
+#include "processor/EmberFinish.h"
+
+#include <cmath>
+#include <set>
+#include <stdexcept>
+
+namespace
+{
+[[noreturn]] void refuse (const FactoryPreset& preset, const std::string& problem)
+{
+    throw std::invalid_argument ("preset \"" + std::string (preset.name) + "\": " + problem);
+}
+
+void resetToDefaults (EmberFinish& processor)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+}
+
+// A value the parameter would move to its nearest step (or clamp into its range) would not come
+// back from a saved project as written, so the table may hold only values on a step; the float
+// arithmetic of the parameter's range (a few millionths of a dB) is allowed for.
+bool holdsExactly (const juce::RangedAudioParameter& parameter, double value)
+{
+    const auto& range = parameter.getNormalisableRange();
+    if (value < range.start || value > range.end)
+        return false;
+
+    const auto held = (double) parameter.convertFrom0to1 (parameter.convertTo0to1 ((float) value));
+    const auto step = range.interval > 0.0f ? (double) range.interval : 1.0e-4 * (double) (range.end - range.start);
+    return std::abs (held - value) <= 0.01 * step;
+}
+} // namespace
+
+void applyPreset (EmberFinish& processor, const FactoryPreset& preset)
+{
+    const bool sameProduct = preset.variantIndex == processor.getVariantIndex()
+                          || (preset.variantIndex < 0 && processor.isFullChain());
+    if (! sameProduct)
+        refuse (preset, "belongs to another product than " + processor.getName().toStdString());
+
+    resetToDefaults (processor);
+    std::set<std::string> seen;
+
+    for (const auto& value : preset.values)
+    {
+        auto* parameter = processor.getParameterTree().getParameter (value.id);
+
+        if (parameter == nullptr)
+            refuse (preset, processor.getName().toStdString() + " has no parameter \"" + value.id + "\"");
+        if (! seen.insert (value.id).second)
+            refuse (preset, "sets \"" + std::string (value.id) + "\" twice");
+        if (! holdsExactly (*parameter, value.value))
+            refuse (preset, "\"" + std::string (value.id) + "\" cannot hold " + juce::String (value.value).toStdString());
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value.value));
+    }
+}
+
+juce::MemoryBlock presetState (const FactoryPreset& preset)
+{
+    EmberFinish processor (preset.variantIndex);
+    applyPreset (processor, preset);
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
