@@ -13,10 +13,14 @@ namespace
     throw std::invalid_argument ("preset \"" + std::string (preset.name) + "\": " + problem);
 }
 
+// Only values away from their default are set back: a parameter at its default keeps the exact
+// value it was made with, which the round trip through the normalised range would blur by a few
+// millionths.
 void resetToDefaults (EmberFinish& processor)
 {
     for (auto* parameter : processor.getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        if (parameter->getValue() != parameter->getDefaultValue())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
 }
 
 // A value the parameter would move to its nearest step (or clamp into its range) would not come
