@@ -40,3 +40,24 @@ target_compile_options(tovrel_framework PRIVATE -ffunction-sections -fdata-secti
 function(tovrel_drop_unused_code target)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
 endfunction()
+
+# Nearly all of a translation unit's compile time goes to the framework's headers (10 of 12 s for a
+# typical test file), so each target of ours parses them once, precompiled, for all its files. The
+# framework's own module sources keep their own order of inclusion and are left out; the
+# instruction-set kernels are a target of their own and never get one.
+function(tovrel_precompile_framework_headers target)
+    cmake_parse_arguments(PCH "TESTS" "" "" ${ARGN})
+    set(headers <juce_audio_processors/juce_audio_processors.h> <juce_dsp/juce_dsp.h>)
+    if(PCH_TESTS)
+        list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "^/usr/")
+            set_source_files_properties(${source} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
