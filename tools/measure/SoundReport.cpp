@@ -19,7 +19,7 @@ const std::vector<double> harmonicLevels { -18.0, -6.0, 0.0 };
 const std::vector<double> aliasLevels { 0.0, 12.0 };
 const std::vector<float> limiterThresholds { -2.0f, -6.0f, -12.0f };
 constexpr float fullAmount = 1.0f;
-constexpr int reductionBlock = 64;   // about 1.3 ms per point of the gain-reduction trace
+constexpr int reductionBlock = 240;  // 5 ms per point of the gain-reduction trace, as a meter shows it
 
 // The products whose tone (not only their level) changes at low level.
 bool changesTone (int variantIndex)
