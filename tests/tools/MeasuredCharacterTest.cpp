@@ -50,6 +50,12 @@ Measurement crestFactorChangeOfADrumHit()
     return [] (const ProductSetting& setting) { return crestFactorChangeDecibels (setting, drumHit()); };
 }
 
+// A kick's first 10 ms against its tail from 100 ms on.
+Measurement onsetEmphasisOfADrumHit()
+{
+    return [] (const ProductSetting& setting) { return onsetEmphasisDecibels (setting, drumHit(), 0.01, 0.1); };
+}
+
 Measurement differenceFromADrumHit()
 {
     return [] (const ProductSetting& setting) { return differenceFromInputDecibels (setting, drumHit()); };
@@ -108,11 +114,16 @@ std::vector<MeasuredProperty> measuredProperties()
         { "BodyLiftsTheLows", { body, 1.0f }, tilt (80.0, 5000.0), 4.5, 9.0 },
         { "SheenLiftsTheHighs", { sheen, 1.0f }, tilt (10000.0, 200.0), 4.5, 9.0 },
 
-        // A kick drum's crest factor: Attack at 1 raises it by 3.4 dB (an onset detector with its
-        // envelopes swapped lowers it); Density at 1 lowers it by 1.0 dB (a level term that
-        // favoured loud samples would raise it).
+        // A kick drum's crest factor: Attack at 1 raises it by 3.4 dB and Density at 1 lowers it
+        // by 1.0 dB; a section that does nothing leaves it where it was, and a Density level term
+        // that favoured loud samples would raise it.
         { "AttackRaisesADrumHitsCrest", { attack, 1.0f }, crestFactorChangeOfADrumHit(), 2.0, none },
         { "DensityLowersADrumHitsCrest", { density, 1.0f }, crestFactorChangeOfADrumHit(), -none, -0.6 },
+
+        // What a transient shaper is for: Attack at 1 raises a kick's first 10 ms 5.7 dB more than
+        // its tail. With its fast and slow envelopes swapped it favours the tail (-0.8 dB), though
+        // the crest factor above still rises by 2 dB.
+        { "AttackLiftsADrumHitsOnsetOverItsTail", { attack, 1.0f }, onsetEmphasisOfADrumHit(), 3.0, none },
     };
 }
 

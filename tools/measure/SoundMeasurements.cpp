@@ -49,3 +49,22 @@ double differenceFromInputDecibels (const ProductSetting& setting, const std::ve
         difference[i] = output[i] - signal[i];
     return decibels (rmsOf (difference) / rmsOf (signal));
 }
+
+namespace
+{
+double gainOverDecibels (const std::vector<float>& input, const std::vector<float>& output, size_t start, size_t end)
+{
+    const std::vector<float> in (input.begin() + (std::ptrdiff_t) start, input.begin() + (std::ptrdiff_t) end);
+    const std::vector<float> out (output.begin() + (std::ptrdiff_t) start, output.begin() + (std::ptrdiff_t) end);
+    return decibels (rmsOf (out) / rmsOf (in));
+}
+} // namespace
+
+double onsetEmphasisDecibels (const ProductSetting& setting, const std::vector<float>& hit, double onsetSeconds,
+                              double tailStartSeconds)
+{
+    const auto output = runProduct (setting, hit);
+    const auto onsetEnd = (size_t) (onsetSeconds * measureRate);
+    const auto tailStart = (size_t) (tailStartSeconds * measureRate);
+    return gainOverDecibels (hit, output, 0, onsetEnd) - gainOverDecibels (hit, output, tailStart, hit.size());
+}

@@ -36,6 +36,11 @@ double lowLevelGainDecibels (const ProductSetting& setting, double frequency);
 // How much the product changes a signal's crest factor, in dB (positive: more peak over average).
 double crestFactorChangeDecibels (const ProductSetting& setting, const std::vector<float>& signal);
 
+// How much more the product raises a hit's onset (its first onsetSeconds) than its tail (from
+// tailStartSeconds to the end), in dB: what a transient shaper is for.
+double onsetEmphasisDecibels (const ProductSetting& setting, const std::vector<float>& hit, double onsetSeconds,
+                              double tailStartSeconds);
+
 // How far the product's output lies from its input, sample for sample: the RMS of the difference
 // relative to the input's, in dB. A pure delay that the latency compensation removes gives a large
 // negative figure.
