@@ -80,8 +80,8 @@ std::vector<MeasuredProperty> measuredProperties()
     return {
         // At amount 0 no section runs and the output is the input delayed by the reported latency.
         // On a kick drum (mostly low frequencies, where the oversampling filters are a pure delay)
-        // what is left is -76 dB; a latency one sample off leaves -39 dB, and a section that runs
-        // at amount 0 leaves more than -20 dB.
+        // what is left is -76 dB; a latency one sample off leaves -39 dB, and Tape running at
+        // heat 0.25 already leaves -17 dB.
         { "BodyAtZeroIsTheDelayedInput", { body, 0.0f }, differenceFromADrumHit(), -none, -60.0 },
         { "TapeAtZeroIsTheDelayedInput", { tape, 0.0f }, differenceFromADrumHit(), -none, -60.0 },
         { "SheenAtZeroIsTheDelayedInput", { sheen, 0.0f }, differenceFromADrumHit(), -none, -60.0 },
@@ -89,17 +89,18 @@ std::vector<MeasuredProperty> measuredProperties()
         { "DensityAtZeroIsTheDelayedInput", { density, 0.0f }, differenceFromADrumHit(), -none, -60.0 },
         { "MasterAtZeroIsTheDelayedInput", { master, 0.0f }, differenceFromADrumHit(), -none, -60.0 },
 
-        // Tape's THD of a 1 kHz sine: -53 dB at heat 0.5 and -18 dBFS (twice the drive would add
-        // about 12 dB); -24.5 dB at heat 1 and -6 dBFS (a Tape that stopped saturating would be
-        // near the noise floor, one that clipped hard far above).
-        { "TapeHalfHeatQuietSineStaysClean", { tape, 0.5f }, thdAt (-18.0), -none, -47.0 },
-        { "TapeFullHeatLoudSineSaturates", { tape, 1.0f }, thdAt (-6.0), -30.0, -19.0 },
+        // Tape's THD of a 1 kHz sine: -53.4 dB at heat 0.5 and -18 dBFS (heat taken as full there
+        // gives -47 dB, a drive that grows twice as fast with heat -48 dB); -24.5 dB at heat 1 and
+        // -6 dBFS (a Tape that stopped saturating would sit at the noise floor, below -60 dB; the
+        // drive growing twice as fast gives -19.5 dB).
+        { "TapeHalfHeatQuietSineStaysClean", { tape, 0.5f }, thdAt (-18.0), -none, -50.0 },
+        { "TapeFullHeatLoudSineSaturates", { tape, 1.0f }, thdAt (-6.0), -30.0, -21.0 },
 
         // The worst alias product of a sine just under 8 kHz at amount 1 (0 dBFS unless named).
         // Today: Tape -115 dB (-50 dB at +12 dBFS), Body -108 dB and Sheen -108 dB (both the
         // noise floor: nothing folds above it), Attack -48 dB, Density -65 dB, the full chain
-        // -40 dB. Harmonics made at the host rate, or a down-sampler that let them through, would
-        // fold back tens of dB higher.
+        // -40 dB. Tape's curve run at the host rate without oversampling would give -30 dB at
+        // 0 dBFS; a drive that grows twice as fast with heat gives -40 dB at +12 dBFS.
         { "TapeFullHeatHighSineHardlyAliases", { tape, 1.0f }, worstAliasAt (0.0), -none, -100.0 },
         { "TapeFullHeatHotHighSineAliasesLittle", { tape, 1.0f }, worstAliasAt (12.0), -none, -44.0 },
         { "BodyFullHighSineHardlyAliases", { body, 1.0f }, worstAliasAt (0.0), -none, -95.0 },
@@ -109,14 +110,14 @@ std::vector<MeasuredProperty> measuredProperties()
         { "MasterFullHighSineAliasesLittle", { master, 1.0f }, worstAliasAt (0.0), -none, -35.0 },
 
         // Tone at -30 dBFS, amount 1: Body lifts 80 Hz 6.7 dB above 5 kHz, Sheen 10 kHz 6.9 dB
-        // above 200 Hz. A filter of the wrong kind or frequency tilts the other way or far less; a
-        // doubled mix far more.
+        // above 200 Hz. A section that does nothing gives 0 dB; Sheen with a low-pass where its
+        // high-pass belongs gives -9 dB.
         { "BodyLiftsTheLows", { body, 1.0f }, tilt (80.0, 5000.0), 4.5, 9.0 },
         { "SheenLiftsTheHighs", { sheen, 1.0f }, tilt (10000.0, 200.0), 4.5, 9.0 },
 
         // A kick drum's crest factor: Attack at 1 raises it by 3.4 dB and Density at 1 lowers it
-        // by 1.0 dB; a section that does nothing leaves it where it was, and a Density level term
-        // that favoured loud samples would raise it.
+        // by 1.0 dB (its quiet tail is raised more than its peak); a section that does nothing
+        // leaves it where it was.
         { "AttackRaisesADrumHitsCrest", { attack, 1.0f }, crestFactorChangeOfADrumHit(), 2.0, none },
         { "DensityLowersADrumHitsCrest", { density, 1.0f }, crestFactorChangeOfADrumHit(), -none, -0.6 },
 
