@@ -97,14 +97,14 @@ std::vector<MeasuredProperty> measuredProperties()
         { "TapeFullHeatLoudSineSaturates", { tape, 1.0f }, thdAt (-6.0), -30.0, -21.0 },
 
         // The worst alias product of a sine just under 8 kHz at amount 1 (0 dBFS unless named).
-        // Today: Tape -115 dB (-50 dB at +12 dBFS), Body -108 dB and Sheen -108 dB (both the
-        // noise floor: nothing folds above it), Attack -48 dB, Density -65 dB, the full chain
-        // -40 dB. Tape's curve run at the host rate without oversampling would give -30 dB at
-        // 0 dBFS; a drive that grows twice as fast with heat gives -40 dB at +12 dBFS.
+        // Today: Tape -112 dB (-50 dB at +12 dBFS), Body -151 dB, Sheen -123 dB, Attack -48 dB,
+        // Density -65 dB, the full chain -40 dB. Tape's curve run at the host rate without
+        // oversampling would give -30 dB at 0 dBFS; a drive that grows twice as fast with heat
+        // gives -40 dB at +12 dBFS.
         { "TapeFullHeatHighSineHardlyAliases", { tape, 1.0f }, worstAliasAt (0.0), -none, -100.0 },
         { "TapeFullHeatHotHighSineAliasesLittle", { tape, 1.0f }, worstAliasAt (12.0), -none, -44.0 },
-        { "BodyFullHighSineHardlyAliases", { body, 1.0f }, worstAliasAt (0.0), -none, -95.0 },
-        { "SheenFullHighSineHardlyAliases", { sheen, 1.0f }, worstAliasAt (0.0), -none, -95.0 },
+        { "BodyFullHighSineHardlyAliases", { body, 1.0f }, worstAliasAt (0.0), -none, -130.0 },
+        { "SheenFullHighSineHardlyAliases", { sheen, 1.0f }, worstAliasAt (0.0), -none, -105.0 },
         { "AttackFullHighSineAliasesLittle", { attack, 1.0f }, worstAliasAt (0.0), -none, -42.0 },
         { "DensityFullHighSineAliasesLittle", { density, 1.0f }, worstAliasAt (0.0), -none, -58.0 },
         { "MasterFullHighSineAliasesLittle", { master, 1.0f }, worstAliasAt (0.0), -none, -35.0 },

@@ -66,7 +66,7 @@ double gainOfDecibels (double decibels)
 std::vector<float> coherentSine (int bin, double peakDecibels)
 {
     const double amplitude = gainOfDecibels (peakDecibels);
-    std::vector<float> signal ((size_t) (settleLength + analysisLength));
+    std::vector<float> signal ((size_t) (settleLength + analysisLength + tailLength));
     for (size_t i = 0; i < signal.size(); ++i)
     {
         // The phase is reduced to one window first, so it stays exact over the whole signal.
@@ -78,7 +78,8 @@ std::vector<float> coherentSine (int bin, double peakDecibels)
 
 std::vector<float> analysedWindow (const std::vector<float>& signal)
 {
-    return { signal.end() - analysisLength, signal.end() };
+    const auto start = signal.begin() + settleLength;
+    return { start, start + analysisLength };
 }
 
 std::vector<float> drumHit()

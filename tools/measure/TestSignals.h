@@ -10,15 +10,18 @@
 constexpr int analysisLength = 65536;   // the analysed window, in samples (about 1.4 s)
 constexpr int settleLength = 24000;     // run first and thrown away: the sections' envelopes and
                                         // filters settle to well below the smallest figure measured
+constexpr int tailLength = 1024;        // run after the window and thrown away: the oversampling
+                                        // filters look a few samples ahead of the latency, so the
+                                        // last samples of a signal already hear it stop
 
 double binFrequency (int bin);
 int oddBinNear (double frequency);
 double gainOfDecibels (double decibels);
 
-// settleLength + analysisLength samples of a sine on that bin with that peak level.
+// settleLength + analysisLength + tailLength samples of a sine on that bin with that peak level.
 std::vector<float> coherentSine (int bin, double peakDecibels);
 
-// The analysed window of a signal made by coherentSine (its last analysisLength samples).
+// The analysed window of a signal made by coherentSine: analysisLength samples after the settling.
 std::vector<float> analysedWindow (const std::vector<float>& signal);
 
 // A single kick-drum hit, 0.5 s long with its peak at -6 dBFS: a sharp onset, then a long tail.
