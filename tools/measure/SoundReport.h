@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The measure program's output: each product's measurements as CSV files in one folder (one file
+// per picture), and the headline figures of every product as a CSV file and a Markdown table.
+struct ProductFigures
+{
+    std::string title;
+    double worstAliasAt0dB = 0.0;      // dB below the fundamental, amount 1, high sine at 0 dBFS
+    double worstAliasAt12dB = 0.0;     // the same at +12 dBFS
+    std::vector<double> thdDecibels;   // THD of the 1 kHz sine, one per figureSettings() entry
+};
+
+struct ThdSetting
+{
+    float amount;
+    double inputDecibels;
+};
+const std::vector<ThdSetting>& figureSettings();
+
+// Measures one product (variant index) and writes its CSV files; returns its headline figures.
+ProductFigures writeProductMeasurements (const std::filesystem::path& folder, int variantIndex);
+
+// The full chain's limiter: output against input level, and gain reduction over a drum loop.
+void writeLimiterMeasurements (const std::filesystem::path& folder);
+
+void writeFiguresTables (const std::filesystem::path& folder, const std::vector<ProductFigures>& figures);
