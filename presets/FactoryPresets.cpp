@@ -1,17 +1,15 @@
 #include "presets/FactoryPresets.h"
 
-#include "processor/SectionRegistry.h"
-
 #include <algorithm>
 #include <cctype>
 
 namespace
 {
-constexpr int body = (int) indexOf (SectionId::body);
-constexpr int tape = (int) indexOf (SectionId::tape);
-constexpr int sheen = (int) indexOf (SectionId::sheen);
-constexpr int attack = (int) indexOf (SectionId::attack);
-constexpr int density = (int) indexOf (SectionId::density);
+constexpr int body = variantOf (SectionId::body);
+constexpr int tape = variantOf (SectionId::tape);
+constexpr int sheen = variantOf (SectionId::sheen);
+constexpr int attack = variantOf (SectionId::attack);
+constexpr int density = variantOf (SectionId::density);
 constexpr int master = fullChainVariant;
 
 // The one place the presets are written. Amounts run from 0 to 1; the Hexley Master's gains are in

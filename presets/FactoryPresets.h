@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/SectionRegistry.h"
+
 #include <string>
 #include <vector>
 
@@ -20,8 +22,6 @@ struct FactoryPreset
     const char* purpose;   // one line for preset menus that show a comment, and the manual
     std::vector<PresetValue> values;
 };
-
-constexpr int fullChainVariant = -1;
 
 const std::vector<FactoryPreset>& factoryPresets();
 

@@ -62,6 +62,11 @@ inline constexpr std::array<SectionInfo, numSections> sectionTable { {
 constexpr const SectionInfo& sectionInfo (SectionId id) noexcept { return sectionTable[(size_t) id]; }
 constexpr size_t indexOf (SectionId id) noexcept { return (size_t) id; }
 
+// The products: a single-section product's variant index is its section's row; the full chain,
+// the Hexley Master, has a negative one.
+constexpr int fullChainVariant = -1;
+constexpr int variantOf (SectionId id) noexcept { return (int) indexOf (id); }
+
 // The section in a processing slot (1..5).
 constexpr const SectionInfo& sectionInSlot (int slot) noexcept
 {

@@ -1,4 +1,5 @@
 // The chain through the processor, as a host drives it.
+#include "processor/SectionRegistry.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ using namespace harness;
 namespace
 {
 constexpr int tapeProduct = 1;
-constexpr int fullChain = -1;
+constexpr int fullChain = fullChainVariant;
 
 int loudestIndex (const float* samples, int length)
 {

@@ -13,13 +13,12 @@
 // does it wrongly, not when a coefficient moves a little: no row restates a formula.
 namespace
 {
-// Variant indices: a single-section product's is its section's row; a negative one is the full chain.
-constexpr int body = (int) indexOf (SectionId::body);
-constexpr int tape = (int) indexOf (SectionId::tape);
-constexpr int sheen = (int) indexOf (SectionId::sheen);
-constexpr int attack = (int) indexOf (SectionId::attack);
-constexpr int density = (int) indexOf (SectionId::density);
-constexpr int master = -1;
+constexpr int body = variantOf (SectionId::body);
+constexpr int tape = variantOf (SectionId::tape);
+constexpr int sheen = variantOf (SectionId::sheen);
+constexpr int attack = variantOf (SectionId::attack);
+constexpr int density = variantOf (SectionId::density);
+constexpr int master = fullChainVariant;
 
 using Measurement = std::function<double (const ProductSetting&)>;
 

@@ -1,5 +1,7 @@
 #include "tools/measure/SoundReport.h"
 
+#include "processor/SectionRegistry.h"
+
 #include "tools/measure/ProductRun.h"
 #include "tools/measure/SignalLevels.h"
 #include "tools/measure/SoundMeasurements.h"
@@ -186,20 +188,19 @@ ProductFigures writeProductMeasurements (const std::filesystem::path& folder, in
 
 void writeLimiterMeasurements (const std::filesystem::path& folder)
 {
-    constexpr int fullChain = -1;
     auto transfer = openCsv (folder, "master-limiter-transfer.csv", "input_dbfs" + thresholdColumns ("output_dbfs"));
     for (double level : levelsFrom (-24.0, 12.0, 1.0))
     {
         transfer << level;
         for (float threshold : limiterThresholds)
-            transfer << ',' << decibels (measureSine ({ fullChain, 0.0f, true, threshold }, lowSineBin(), level).outputPeak);
+            transfer << ',' << decibels (measureSine ({ fullChainVariant, 0.0f, true, threshold }, lowSineBin(), level).outputPeak);
         transfer << '\n';
     }
 
     const auto loop = drumLoop();
     std::vector<std::vector<float>> reductions;
     for (float threshold : limiterThresholds)
-        reductions.push_back (runProductWithReduction ({ fullChain, 0.0f, true, threshold }, loop, reductionBlock).reductionPerBlock);
+        reductions.push_back (runProductWithReduction ({ fullChainVariant, 0.0f, true, threshold }, loop, reductionBlock).reductionPerBlock);
 
     auto overTime = openCsv (folder, "master-limiter-reduction.csv", "time_s,input_peak_dbfs" + thresholdColumns ("reduction_db"));
     for (size_t block = 0; block * reductionBlock < loop.size(); ++block)

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr int fullChainVariant = -1;
-
 // The single-section products are named after their section, so the names follow the table.
 std::vector<Product> buildCatalogue()
 {
