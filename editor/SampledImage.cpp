@@ -1,6 +1,9 @@
 #include "editor/SampledImage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -70,6 +73,33 @@ inline std::uint32_t sampleBilinear (const Source& src, int hiX, int hiY) noexce
     return (std::uint32_t) ((evens & 0xffu) | ((evens >> 16) & 0xff0000u) | ((odds & 0xffu) << 8)
                             | (((odds >> 32) & 0xffu) << 24));
 }
+
+// The columns [first, second) of a row whose sample footprints reach the image: the row starts
+// at image position (u, v) and moves by (du, dv) per column. A footprint reaches one pixel either
+// side of a sample position, so the span runs from -1 to the image's size on both axes.
+std::pair<int, int> spanOnImage (float u, float v, float du, float dv, const Source& src, int columns)
+{
+    float first = 0.0f, last = (float) columns;
+    const auto keepWithin = [&first, &last] (float start, float step, float low, float high)
+    {
+        if (step == 0.0f)
+        {
+            if (start <= low || start >= high)
+                last = first;
+            return;
+        }
+        float a = (low - start) / step, b = (high - start) / step;
+        if (a > b)
+            std::swap (a, b);
+        first = std::max (first, a);
+        last = std::min (last, b);
+    };
+    keepWithin (u, du, -1.0f, (float) src.width + 1.0f);
+    keepWithin (v, dv, -1.0f, (float) src.height + 1.0f);
+    if (last <= first)
+        return { 0, 0 };
+    return { juce::jlimit (0, columns, (int) std::floor (first)), juce::jlimit (0, columns, (int) std::ceil (last)) };
+}
 }
 
 void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement, float opacity)
@@ -100,7 +130,8 @@ void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::
     juce::Image picture (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
     {
         const juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
-        // Source positions in 256ths of a pixel, stepped along each row.
+        // Source positions in 256ths of a pixel, stepped along each row; only the part of a row
+        // that lands on the image is sampled, the rest stays clear.
         const auto toImage = toScreen.inverted();
         const auto stepX = (std::int64_t) (toImage.mat00 * (float) (subPixels * subPixels));
         const auto stepY = (std::int64_t) (toImage.mat10 * (float) (subPixels * subPixels));
@@ -109,9 +140,11 @@ void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::
             auto* line = reinterpret_cast<std::uint32_t*> (out.getLinePointer (row));
             auto u = (float) area.getX() + 0.5f, v = (float) (area.getY() + row) + 0.5f;
             toImage.transformPoint (u, v);
-            auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels;
-            auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels;
-            for (int column = 0; column < area.getWidth(); ++column)
+            const auto span = spanOnImage (u, v, toImage.mat00, toImage.mat10, src, area.getWidth());
+            std::fill (line, line + area.getWidth(), 0u);
+            auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepX * span.first;
+            auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepY * span.first;
+            for (int column = span.first; column < span.second; ++column)
             {
                 line[column] = sampleBilinear (src, (int) (hiX >> 8), (int) (hiY >> 8));
                 hiX += stepX;
