@@ -159,13 +159,3 @@ void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::
                                          .scaled (1.0f / scale));
     g.setOpacity (1.0f);
 }
-
-void drawImageSampled (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target, float opacity)
-{
-    if (! image.isValid() || target.isEmpty())
-        return;
-    drawImageSampled (g, image,
-                      juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                          .getTransformToFit (image.getBounds().toFloat(), target),
-                      opacity);
-}

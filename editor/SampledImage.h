@@ -10,6 +10,3 @@
 // come out exactly as the renderer's; along the image's outer edge it fades to transparent where
 // the renderer clamps and clips, which differs only on that outermost ring.
 void drawImageSampled (juce::Graphics&, const juce::Image&, const juce::AffineTransform& placement, float opacity);
-
-// The same for an image stretched into a rectangle.
-void drawImageSampled (juce::Graphics&, const juce::Image&, juce::Rectangle<float> target, float opacity);
