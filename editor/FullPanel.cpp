@@ -189,9 +189,9 @@ void FullPanel::paint (juce::Graphics& g)
         paintMeter (g);
 }
 
-// On a high-density screen the editor-sized backdrop would be enlarged and look soft; there the
-// backdrop comes from one made at the screen's pixels, on the first paint at that scale (the one
-// image a paint may make: the scale is known only to the paint).
+// The backdrop is the picture behind everything, copied 1:1 from one made at the screen's pixels:
+// the editor-sized one, or on a high-density screen one made at its pixels for this size (on the
+// first paint at that scale, the one image a paint may make: only the paint knows the scale).
 void FullPanel::paintBackdrop (juce::Graphics& g)
 {
     auto& images = parts.images;
@@ -200,7 +200,7 @@ void FullPanel::paintBackdrop (juce::Graphics& g)
 
     g.setOpacity (1.0f);
     const float displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (displayScale <= 1.0f)
+    if (displayScale == 1.0f)
     {
         g.drawImageAt (images.scaledBackdrop, 0, 0);
         return;

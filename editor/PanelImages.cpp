@@ -14,6 +14,27 @@
 
 namespace
 {
+// The pictures drawn turned or stretched on every tick get pixels of their own: read as views
+// into a whole sheet, every row would be a sheet's width away from the last.
+juce::Image ownPixels (const juce::Image& view)
+{
+    return view.isValid() ? view.createCopy() : juce::Image();
+}
+
+std::vector<juce::Image> ownPixels (const std::vector<juce::Image>& views)
+{
+    std::vector<juce::Image> copies;
+    for (const auto& view : views)
+        copies.push_back (ownPixels (view));
+    return copies;
+}
+
+void cutReels (std::array<juce::Image, 2>& reels, const juce::Image& spriteSheet)
+{
+    for (size_t i = 0; i < reels.size(); ++i)
+        reels[i] = ownPixels (cutSprite (spriteSheet, reelRects[i]));
+}
+
 // Every band: the five section titles, THRESHOLD and the card area.
 std::vector<int> allLabelBands()
 {
@@ -44,8 +65,8 @@ void PanelImages::prepareMeterCells (const juce::Image& ledSheet)
 
 void PanelImages::prepareSheenImages()
 {
-    sheenFootageFrames = filmstripFrames (loadArtwork ("HexleySolarFootage_png"));
-    sheenPaleFrames = filmstripFrames (loadArtwork ("HexleySolarPale_png"));
+    sheenFootageFrames = ownPixels (filmstripFrames (loadArtwork ("HexleySolarFootage_png")));
+    sheenPaleFrames = ownPixels (filmstripFrames (loadArtwork ("HexleySolarPale_png")));
     sunspotMask = ::sunspotMask (loadArtwork ("HexleySunspots_jpg"));
 }
 
@@ -58,11 +79,10 @@ void PanelImages::prepareSingleSection (SectionId id)
     columnImage = cutSectionColumn (backdrop, (int) row);
     backdrop = {};
 
-    sectionArtImages[row] = cutSprite (spriteSheet, sectionArtRects[row]);
+    sectionArtImages[row] = ownPixels (cutSprite (spriteSheet, sectionArtRects[row]));
     if (id == SectionId::tape)
     {
-        for (size_t i = 0; i < reelImages.size(); ++i)
-            reelImages[i] = cutSprite (spriteSheet, reelRects[i]);
+        cutReels (reelImages, spriteSheet);
         prepareLampCells (loadArtwork ("HexleyLed_png"));
     }
     else if (id == SectionId::sheen)
@@ -89,9 +109,8 @@ void PanelImages::prepareFullPanel()
 
     faderCapImage = cutSprite (spriteSheet, faderCapRect);
     for (size_t k = 0; k < sectionArtImages.size(); ++k)
-        sectionArtImages[k] = cutSprite (spriteSheet, sectionArtRects[k]);
-    for (size_t i = 0; i < reelImages.size(); ++i)
-        reelImages[i] = cutSprite (spriteSheet, reelRects[i]);
+        sectionArtImages[k] = ownPixels (cutSprite (spriteSheet, sectionArtRects[k]));
+    cutReels (reelImages, spriteSheet);
 }
 
 void PanelImages::rescaleForFullPanel (int width, int height, int segmentWidth, int segmentHeight)
@@ -105,8 +124,8 @@ void PanelImages::rescaleForFullPanel (int width, int height, int segmentWidth, 
 
 const juce::Image& PanelImages::backdropForDisplay (int width, int height, float displayScale)
 {
-    const int pixelWidth = std::min (juce::roundToInt ((float) width * displayScale), backdrop.getWidth());
-    const int pixelHeight = std::min (juce::roundToInt ((float) height * displayScale), backdrop.getHeight());
+    const int pixelWidth = juce::roundToInt ((float) width * displayScale);
+    const int pixelHeight = juce::roundToInt ((float) height * displayScale);
     if (displayBackdrop.getWidth() != pixelWidth || displayBackdrop.getHeight() != pixelHeight)
         displayBackdrop = rescaleHighQuality (backdrop, pixelWidth, pixelHeight);
     return displayBackdrop;

@@ -18,13 +18,14 @@ struct PanelImages
     void prepareFullPanel();
     // Full panel: the backdrop at the editor's size and the meter segments at their final size.
     void rescaleForFullPanel (int width, int height, int segmentWidth, int segmentHeight);
-    // Full panel on a high-density screen: the backdrop at the screen's pixels for the editor's
-    // size, never larger than the picture itself. Made again only when that size changes.
+    // Full panel on a screen whose display scale is not 1: the backdrop at the screen's pixels for
+    // the editor's size (enlarged from the picture where the picture is smaller), so that it is
+    // drawn as a plain copy. Made again only when that size changes.
     const juce::Image& backdropForDisplay (int width, int height, float displayScale);
 
     juce::Image backdrop;          // erased working copy (full panel)
     juce::Image scaledBackdrop;    // W x H (full panel)
-    juce::Image displayBackdrop;   // W x H times the display scale, when above 1 (full panel)
+    juce::Image displayBackdrop;   // W x H times the display scale, when not 1 (full panel)
     juce::Image spriteSheet;
     juce::Image knobImage;
     juce::Image faderCapImage;

@@ -14,6 +14,12 @@ PanelLayout::PanelLayout (PanelParts& partsToUse) : parts (partsToUse)
 
 PanelLayout::~PanelLayout() = default;
 
+void PanelLayout::setPreparedDrawing (bool shouldPrepare) noexcept
+{
+    preparedDrawing = shouldPrepare;
+    staticLayer.setCaching (shouldPrepare);
+}
+
 void PanelLayout::advance (const TickInputs& in, const EasingSteps& steps, const SharedMotion& shared)
 {
     advanceControls (in, steps);
@@ -82,7 +88,7 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id) const
 
     const auto& dial = parts.controls.sectionDial (id);
     const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
-                              parts.animation, parts.images, parts.history, mapping };
+                              parts.animation, parts.images, parts.history, mapping, preparedDrawing };
     ::drawSectionWindow (g, id, scene);
 }
 

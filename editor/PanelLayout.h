@@ -2,6 +2,7 @@
 
 #include "editor/AnimationState.h"
 #include "editor/DesignMapping.h"
+#include "editor/DisplayLayer.h"
 #include "editor/PanelControls.h"
 #include "editor/PanelImages.h"
 #include "editor/TickInputs.h"
@@ -51,6 +52,11 @@ public:
     // The section's animated window in editor pixels; empty where this layout shows none.
     juce::Rectangle<int> getSectionRect (SectionId id) const noexcept { return sectionRects[indexOf (id)]; }
 
+    // Off, every paint draws everything through the renderer afresh: the layers that change only
+    // with the size are not copied from their pictures and the windows' images are not sampled.
+    // That is the reference the panel's own way of painting is checked against.
+    void setPreparedDrawing (bool shouldPrepare) noexcept;
+
 protected:
     virtual void advanceControls (const TickInputs&, const EasingSteps&) = 0;
     // Whether the picture behind the windows is there; without it no window is drawn.
@@ -72,8 +78,12 @@ protected:
     std::function<void()> repaintDialAndWindowOf (SectionId);
 
     PanelParts& parts;
+    // What this layout paints behind everything that moves, at the screen's pixels.
+    DisplayLayer staticLayer;
 
 private:
+    bool preparedDrawing = true;
+
     void advanceWindows (const TickInputs&, const SharedMotion&, float k75);
 
     DesignMapping mapping;

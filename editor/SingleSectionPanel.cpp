@@ -146,20 +146,12 @@ void SingleSectionPanel::paint (juce::Graphics& g)
     const float width = (float) getWidth(), height = (float) getHeight();
     const auto column = mapFromDesign (sectionColumns[indexOf (section)]).toFloat();
 
-    // The animation repaints the window every tick; there the opaque column image hides the
-    // plate and the frame, so they are not filled only to be covered.
-    const bool hiddenByColumn = parts.images.columnImage.isValid()
-                                && isInsideRoundedColumn (g.getClipBounds(), column, columnCorner * width);
-    if (! hiddenByColumn)
-    {
-        g.fillAll (colours::surround);
-        paintPlate (g, width, height);
-    }
+    staticLayer.draw (g, getLocalBounds(), [this, column] (juce::Graphics& layer) { paintStaticLayer (layer, column); });
     drawCentredTextIfVisible (g, makerNameText, textRow (width, height, makerTop, makerHeight), colours::makerName,
                               panelFont (makerFont * width, true));
 
-    if (g.clipRegionIntersects (column.expanded (frameMargin * width).getSmallestIntegerContainer()))
-        paintColumn (g, column, hiddenByColumn);
+    if (g.clipRegionIntersects (column.getSmallestIntegerContainer()))
+        paintColumn (g, column);
 
     drawCentredTextIfVisible (g, companyNameText, textRow (width, height, companyTop, companyHeight),
                               colours::companyName, panelFont (companyFont * width, true));
@@ -167,27 +159,44 @@ void SingleSectionPanel::paint (juce::Graphics& g)
                               panelFont (hintFont * width, false));
 }
 
-void SingleSectionPanel::paintColumn (juce::Graphics& g, juce::Rectangle<float> column, bool hiddenByColumn)
+// What changes only with the size: the plate, the column's frame and the column's artwork.
+void SingleSectionPanel::paintStaticLayer (juce::Graphics& g, juce::Rectangle<float> column) const
+{
+    const float width = (float) getWidth(), height = (float) getHeight();
+    g.fillAll (colours::surround);
+    paintPlate (g, width, height);
+
+    g.setColour (colours::columnFrame);
+    g.fillRoundedRectangle (column.expanded (frameMargin * width), frameCorner * width);
+    g.setColour (colours::columnWell);
+    g.fillRoundedRectangle (column, columnCorner * width);
+
+    reduceClipToColumn (g, column);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.setOpacity (1.0f);
+    g.drawImage (parts.images.columnImage, column);
+}
+
+// Everything in the column lies inside its rounded corners. A repaint clear of the corners (the
+// window's, every tick) needs no path clip.
+void SingleSectionPanel::reduceClipToColumn (juce::Graphics& g, juce::Rectangle<float> column) const
+{
+    const float corner = columnCorner * (float) getWidth();
+    if (isInsideRoundedColumn (g.getClipBounds(), column, corner))
+        return;
+    juce::Path corners;
+    corners.addRoundedRectangle (column, corner);
+    g.reduceClipRegion (corners);
+}
+
+// What moves over the column: the veil of a switched-off section, the window and the title.
+void SingleSectionPanel::paintColumn (juce::Graphics& g, juce::Rectangle<float> column)
 {
     const float width = (float) getWidth();
     const float enable = parts.controls.sectionDial (section).getEnableLevel();
 
-    if (! hiddenByColumn)
-    {
-        g.setColour (colours::columnFrame);
-        g.fillRoundedRectangle (column.expanded (frameMargin * width), frameCorner * width);
-        g.setColour (colours::columnWell);
-        g.fillRoundedRectangle (column, columnCorner * width);
-    }
-
-    // Everything in the column lies inside its rounded corners: artwork, veil, window, title.
     juce::Graphics::ScopedSaveState inColumn (g);
-    juce::Path corners;
-    corners.addRoundedRectangle (column, columnCorner * width);
-    g.reduceClipRegion (corners);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.setOpacity (1.0f);
-    g.drawImage (parts.images.columnImage, column);
+    reduceClipToColumn (g, column);
 
     if (enable < 1.0f)
     {

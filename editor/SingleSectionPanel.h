@@ -21,7 +21,9 @@ private:
 
     DesignMapping columnMapping() const;
     void placeDial();
-    void paintColumn (juce::Graphics&, juce::Rectangle<float> column, bool hiddenByColumn);
+    void paintStaticLayer (juce::Graphics&, juce::Rectangle<float> column) const;
+    void reduceClipToColumn (juce::Graphics&, juce::Rectangle<float> column) const;
+    void paintColumn (juce::Graphics&, juce::Rectangle<float> column);
 
     const SectionId section;
 

@@ -80,12 +80,14 @@ void fullPaint (benchmark::State& state, int variant, int width, int height, flo
     }
 }
 
-// One second of ticks; each tick's repaint regions are painted as the window would paint them.
-// The time per iteration over one second is the share of a core the animated panel takes.
-void animatedSecond (benchmark::State& state, int variant, int width, int height)
+// One second of ticks; each tick's repaint regions are painted as the window would paint them, at
+// the display scale given. The time per iteration over one second is the share of a core the
+// animated panel takes.
+void animatedSecond (benchmark::State& state, int variant, int width, int height, float scale)
 {
     BenchPanel panel (variant, width, height);
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale),
+                       juce::roundToInt ((float) height * scale), true);
     juce::RectangleList<int> dirty;
     panel.editor.onRepaintRequest = [&dirty] (juce::Rectangle<int> area) { dirty.add (area); };
 
@@ -100,6 +102,7 @@ void animatedSecond (benchmark::State& state, int variant, int width, int height
             if (dirty.isEmpty())
                 continue;
             juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
             g.reduceClipRegion (dirty);
             panel.editor.paintEntireComponent (g, true);
         }
@@ -114,5 +117,7 @@ BENCHMARK_CAPTURE (fullPaint, tape_660x880, tapeVariant, 660, 880, 1.0f)->Unit (
 BENCHMARK_CAPTURE (fullPaint, full_1200x400, fullVariant, 1200, 400, 1.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, full_1200x400_scale2, fullVariant, 1200, 400, 2.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, full_1920x640, fullVariant, 1920, 640, 1.0f)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (animatedSecond, tape_330x440, tapeVariant, 330, 440)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (animatedSecond, full_1200x400, fullVariant, 1200, 400)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (animatedSecond, tape_330x440, tapeVariant, 330, 440, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (animatedSecond, tape_330x440_scale2, tapeVariant, 330, 440, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (animatedSecond, full_1200x400, fullVariant, 1200, 400, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (animatedSecond, full_1200x400_scale2, fullVariant, 1200, 400, 2.0f)->Unit (benchmark::kMillisecond);

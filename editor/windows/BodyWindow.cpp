@@ -28,6 +28,6 @@ void windows::drawBody (juce::Graphics& g, const WindowScene& scene)
         g.fillEllipse (glow);
     }
 
-    painting::drawImageAtOpacity (g, scene.images.sectionArtImages[indexOf (SectionId::body)], figure,
-                                  (0.78f * amount + 0.22f) * enable);
+    drawWindowImage (g, scene, scene.images.sectionArtImages[indexOf (SectionId::body)], figure,
+                     (0.78f * amount + 0.22f) * enable);
 }

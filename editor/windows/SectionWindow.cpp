@@ -2,6 +2,7 @@
 
 #include "editor/PaintingHelpers.h"
 #include "editor/PanelFonts.h"
+#include "editor/SampledImage.h"
 #include "editor/windows/WindowPainters.h"
 
 namespace
@@ -26,6 +27,30 @@ WindowPainter painterOf (SectionId id)
     }
     return nullptr;
 }
+}
+
+void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::Image& image,
+                      const juce::AffineTransform& placement, float opacity)
+{
+    if (scene.sampled)
+    {
+        drawImageSampled (g, image, placement, opacity);
+        return;
+    }
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
+    g.drawImageTransformed (image, placement);
+    g.setOpacity (1.0f);
+}
+
+void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::Image& image,
+                      juce::Rectangle<float> target, float opacity)
+{
+    if (! image.isValid() || target.isEmpty())
+        return;
+    drawWindowImage (g, scene, image,
+                     juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                         .getTransformToFit (image.getBounds().toFloat(), target),
+                     opacity);
 }
 
 void drawSectionWindow (juce::Graphics& g, SectionId id, const WindowScene& scene)

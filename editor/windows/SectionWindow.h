@@ -22,6 +22,9 @@ struct WindowScene
     const PanelImages& images;
     const std::array<float, DisplayRecord::historySize>& history;
     const DesignMapping& mapping;
+    // Images sampled at the screen's pixels and copied whole (the panel's way), or drawn through
+    // the renderer's own transformed fill (the reference they are checked against).
+    bool sampled = true;
 };
 
 // Only the Attack window draws the input's recent waveform, so only a panel showing it needs the
@@ -34,3 +37,7 @@ constexpr bool windowShowsHistory (SectionId id) noexcept
 // Draws the section's animated window and the "OFF" over a switched-off one, only inside the
 // window, leaving the graphics state as it found it.
 void drawSectionWindow (juce::Graphics&, SectionId, const WindowScene&);
+
+// One of a window's images through a transform (editor pixels) at an opacity, the scene's way.
+void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, const juce::AffineTransform&, float opacity);
+void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, juce::Rectangle<float> target, float opacity);

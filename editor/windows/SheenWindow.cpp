@@ -6,7 +6,6 @@
 #include <cmath>
 
 using painting::atAlpha;
-using painting::drawImageAtOpacity;
 
 namespace
 {
@@ -21,17 +20,30 @@ float smoothstep (float a)
     return a * a * (3.0f - 2.0f * a);
 }
 
+// A filmstrip frame stretched into the sun's square and turned with the disc.
+void drawTurnedFrame (juce::Graphics& g, const WindowScene& scene, const juce::Image& frame, juce::Rectangle<float> square,
+                      float angle, float opacity)
+{
+    if (! frame.isValid())
+        return;
+    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                               .getTransformToFit (frame.getBounds().toFloat(), square)
+                               .rotated (angle, square.getCentreX(), square.getCentreY());
+    drawWindowImage (g, scene, frame, placement, opacity);
+}
+
 // Frame f of the pale and the red filmstrip, the red one over the pale by the sun's colour s.
-void drawSunFrame (juce::Graphics& g, const PanelImages& images, int frame, float weight, float s,
-                   juce::Rectangle<float> square)
+void drawSunFrame (juce::Graphics& g, const WindowScene& scene, int frame, float weight, float s,
+                   juce::Rectangle<float> square, float angle)
 {
     if (frame < 0)
         return;
+    const auto& images = scene.images;
     const auto f = (size_t) frame;
     if (s < 0.999f && f < images.sheenPaleFrames.size())
-        drawImageAtOpacity (g, images.sheenPaleFrames[f], square, weight);
+        drawTurnedFrame (g, scene, images.sheenPaleFrames[f], square, angle, weight);
     if (s > 0.0f && f < images.sheenFootageFrames.size())
-        drawImageAtOpacity (g, images.sheenFootageFrames[f], square, s * weight);
+        drawTurnedFrame (g, scene, images.sheenFootageFrames[f], square, angle, s * weight);
 }
 
 // The sun's disc: a square of the given size centred in the window.
@@ -58,12 +70,9 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
 void drawDisc (juce::Graphics& g, const WindowScene& scene, const Sun& sun, float s, float strength)
 {
     const auto& a = scene.animation;
-    const auto centre = sun.centre;
-    juce::Graphics::ScopedSaveState turned (g);
-    g.addTransform (juce::AffineTransform::rotation (a.sheenAngle, centre.x, centre.y));
     const int n = juce::jlimit (0, loopLength - 1, (int) a.sheenFrame);
     const float between = a.sheenFrame - (float) n;
-    const auto frame = [&] (int f, float weight) { drawSunFrame (g, scene.images, f, weight, s, sun.square); };
+    const auto frame = [&] (int f, float weight) { drawSunFrame (g, scene, f, weight, s, sun.square, a.sheenAngle); };
 
     frame (n + loopStart, strength);
     if (n < loopLength - 1)
@@ -93,7 +102,7 @@ void drawSunspots (juce::Graphics& g, const WindowScene& scene, const Sun& sun, 
         const auto spot = juce::Rectangle<float> (0.45f * radius * c * scale, 0.3f * radius * scale)
                               .withCentre ({ centre.x + 0.86f * radius * std::sin (theta),
                                              centre.y + (0.23f - 0.34f * (float) i) * radius });
-        drawImageAtOpacity (g, scene.images.sunspotMask, spot, 0.9f * strength);
+        drawWindowImage (g, scene, scene.images.sunspotMask, spot, 0.9f * strength);
     }
 }
 }

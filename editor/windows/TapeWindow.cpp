@@ -6,7 +6,6 @@
 #include "editor/PanelGeometry.h"
 
 using painting::atAlpha;
-using painting::drawImageAtOpacity;
 
 namespace
 {
@@ -18,11 +17,15 @@ void windows::drawTape (juce::Graphics& g, const WindowScene& scene)
     const auto& a = scene.animation;
     for (size_t i = 0; i < reelRects.size(); ++i)
     {
-        // Both reels turn by the same angle; the opacity set by the caller applies.
+        // Both reels turn by the same angle, at the window's opacity.
         const auto reel = scene.mapping.map (reelRects[i]).toFloat();
-        juce::Graphics::ScopedSaveState turned (g);
-        g.addTransform (juce::AffineTransform::rotation (a.reelAngle, reel.getCentreX(), reel.getCentreY()));
-        g.drawImage (scene.images.reelImages[i], reel);
+        const auto& image = scene.images.reelImages[i];
+        if (! image.isValid())
+            continue;
+        const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                   .getTransformToFit (image.getBounds().toFloat(), reel)
+                                   .rotated (a.reelAngle, reel.getCentreX(), reel.getCentreY());
+        drawWindowImage (g, scene, image, placement, scene.enable);
     }
 
     const float brightness = juce::jlimit (0.0f, 1.0f, (0.42f * a.pulseGlow + 0.58f * a.levelGlow) * scene.amount * 1.8f)
@@ -32,7 +35,7 @@ void windows::drawTape (juce::Graphics& g, const WindowScene& scene)
         const auto lamp = scene.mapping.map (designLamp).toFloat();
         g.setColour (atAlpha (lampSocket, scene.enable));
         g.fillEllipse (lamp.reduced (0.19f * lamp.getWidth()));
-        drawImageAtOpacity (g, scene.images.lampOffImage, lamp, scene.enable);
-        drawImageAtOpacity (g, scene.images.lampOnImage, lamp, brightness);
+        drawWindowImage (g, scene, scene.images.lampOffImage, lamp, scene.enable);
+        drawWindowImage (g, scene, scene.images.lampOnImage, lamp, brightness);
     }
 }

@@ -130,6 +130,8 @@ TEST_P (TapePanel, ReelsAndLampsShowOnlyWhileTheSectionIsOn)
         setParameter (panel, "tape_enabled", 0.0f);
     setParameter (panel, "heat", 0.0f);
     settle (panel);
+    // Read from the reference drawing, where the reels and lamps reach the renderer as themselves.
+    panel.editor->getLayout().setPreparedDrawing (false);
     const auto paint = recordPaint (*panel.editor);
     const auto& images = panel.editor->getImages();
 
@@ -367,15 +369,14 @@ float grainOf (const juce::Image& image, juce::Rectangle<int> area)
 }
 }
 
-// On a screen of display scale 2 the backdrop is drawn from one made at the screen's pixels (as
-// far as the picture's own size allows), not enlarged from the editor-sized one, which would
-// blur the panel's grain.
+// On a screen of display scale 2 the backdrop is copied from one made at the screen's pixels for
+// the editor's size, not enlarged from the editor-sized one, which would blur the panel's grain.
 TEST (FullPanelPaint, HighDensityScreensGetTheBackdropAtTheirPixels)
 {
     FullPanelFixture full;
     full.switchLimiter (true);   // no veil over the area measured
     const auto paint = recordPaint (full.editor(), 2.0f);
-    EXPECT_EQ (full.images().displayBackdrop.getBounds(), juce::Rectangle<int> (0, 0, 2172, 724));
+    EXPECT_EQ (full.images().displayBackdrop.getBounds(), juce::Rectangle<int> (0, 0, 2400, 800));
 
     juce::Image enlarged (juce::Image::ARGB, 2400, 800, true);
     {

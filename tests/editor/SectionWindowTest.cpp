@@ -144,6 +144,9 @@ TEST (SectionWindowContent, SheenCrossFadesItsFilmstripFrames)
         PanelUnderTest panel (fullVariant);
         settle (panel);
         auto& editor = *panel.editor;
+        // Which frames are drawn, at what opacity, is read from the reference drawing, where each
+        // frame reaches the renderer as itself; PreparedDrawing checks the panel's own against it.
+        editor.getLayout().setPreparedDrawing (false);
         editor.getSectionDial (SectionId::sheen).setDisplayedAmount (row.amount);
         editor.getAnimation().sheenFrame = 30.5f;
         const auto log = recordPaint (editor).log;

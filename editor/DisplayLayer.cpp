@@ -1,0 +1,43 @@
+#include "editor/DisplayLayer.h"
+
+void DisplayLayer::setCaching (bool shouldCache) noexcept
+{
+    caching = shouldCache;
+    invalidate();
+}
+
+void DisplayLayer::draw (juce::Graphics& g, juce::Rectangle<int> area, const Painter& paintLayer)
+{
+    if (area.isEmpty())
+        return;
+    if (! caching)
+    {
+        juce::Graphics::ScopedSaveState unchanged (g);
+        paintLayer (g);
+        return;
+    }
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int pixelWidth = juce::roundToInt ((float) area.getWidth() * scale);
+    const int pixelHeight = juce::roundToInt ((float) area.getHeight() * scale);
+    if (pixelWidth < 1 || pixelHeight < 1)
+        return;
+
+    if (! picture.isValid() || scale != paintedScale || area != paintedArea)
+    {
+        picture = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true, juce::SoftwareImageType());
+        juce::Graphics layer (picture);
+        layer.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
+                                .scaled (scale));
+        paintLayer (layer);
+        paintedArea = area;
+        paintedScale = scale;
+    }
+
+    // Scaled back by exactly what it was painted at: the renderer sees a whole-pixel copy.
+    juce::Graphics::ScopedSaveState unchanged (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) area.getWidth() / (float) pixelWidth,
+                                                                   (float) area.getHeight() / (float) pixelHeight)
+                                         .translated ((float) area.getX(), (float) area.getY()));
+}

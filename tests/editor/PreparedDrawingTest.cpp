@@ -1,0 +1,89 @@
+// The panel's own way of painting (the layers that change only with the size copied from pictures
+// at the screen's pixels, the windows' images sampled here) against the reference: everything
+// drawn afresh through the renderer, at the same state, size and display scale.
+#include "PaintRecorder.h"
+#include "PanelPose.h"
+
+namespace
+{
+
+// Sampling rounds exactly as the renderer's bilinear fill inside an image; along an image's outer
+// ring it fades out where the renderer clamps and clips, and the renderer's spans come out a level
+// or two apart where a clip changes. Those are the only differences allowed.
+constexpr int levelTolerance = 3;
+
+// The largest difference of any pixel in any channel, alpha included.
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({ largest, std::abs (p.getAlpha() - q.getAlpha()), std::abs (p.getRed() - q.getRed()),
+                                  std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()) });
+        }
+    return largest;
+}
+
+juce::Image paintOf (HexleyEditor& editor, float scale, bool prepared)
+{
+    editor.getLayout().setPreparedDrawing (prepared);
+    // Twice, so that the prepared pictures are made by the first paint and copied by the second.
+    recordPaint (editor, scale);
+    return recordPaint (editor, scale).image;
+}
+
+enum class Pose
+{
+    settled,          // sections on at their defaults, after the timer settled
+    everythingMoving, // every window busy, half switched off
+    switchedOff       // the section switched off and settled
+};
+
+struct Case
+{
+    int variant;
+    int width, height;
+    float scale;
+    Pose pose;
+};
+}
+
+TEST (PreparedDrawing, MatchesTheReferenceDrawing)
+{
+    const Case cases[] {
+        { tapeVariant, 330, 440, 1.0f, Pose::settled },
+        { tapeVariant, 330, 440, 2.0f, Pose::everythingMoving },
+        { tapeVariant, 660, 880, 1.0f, Pose::switchedOff },
+        { tapeVariant, 240, 320, 2.0f, Pose::everythingMoving },
+        { 0, 330, 440, 2.0f, Pose::everythingMoving },    // Body
+        { 2, 330, 440, 1.0f, Pose::everythingMoving },    // Sheen
+        { 3, 660, 880, 1.0f, Pose::everythingMoving },    // Attack
+        { 4, 240, 320, 2.0f, Pose::settled },             // Density
+        { fullVariant, 1200, 400, 1.0f, Pose::everythingMoving },
+        { fullVariant, 1200, 400, 2.0f, Pose::settled },
+        { fullVariant, 820, 273, 2.0f, Pose::everythingMoving },
+        { fullVariant, 1920, 640, 1.0f, Pose::switchedOff },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "variant " << c.variant << " at " << c.width << " x " << c.height
+                                         << ", scale " << c.scale << ", pose " << (int) c.pose);
+        PanelUnderTest panel (c.variant);
+        panel.editor->setSize (c.width, c.height);
+        if (c.pose == Pose::switchedOff)
+            for (const auto& row : sectionTable)
+                if (panel.processor.getParameterTree().getParameter (row.enabledId) != nullptr)
+                    setParameter (panel, row.enabledId, 0.0f);
+        settle (panel);
+        if (c.pose == Pose::everythingMoving)
+            poseEverythingMoving (panel);
+
+        const auto reference = paintOf (*panel.editor, c.scale, false);
+        const auto prepared = paintOf (*panel.editor, c.scale, true);
+        ASSERT_EQ (prepared.getBounds(), reference.getBounds());
+        EXPECT_LE (largestDifference (prepared, reference), levelTolerance);
+    }
+}
