@@ -5,12 +5,7 @@
 
 namespace
 {
-constexpr int body = variantOf (SectionId::body);
-constexpr int tape = variantOf (SectionId::tape);
-constexpr int sheen = variantOf (SectionId::sheen);
-constexpr int attack = variantOf (SectionId::attack);
-constexpr int density = variantOf (SectionId::density);
-constexpr int master = fullChainVariant;
+using namespace products;
 
 // The one place the presets are written. Amounts run from 0 to 1; the Hexley Master's gains are in
 // dB and its limiter release in ms. The limiter's threshold works as a drive: it raises the level

@@ -67,6 +67,17 @@ constexpr size_t indexOf (SectionId id) noexcept { return (size_t) id; }
 constexpr int fullChainVariant = -1;
 constexpr int variantOf (SectionId id) noexcept { return (int) indexOf (id); }
 
+// The products' variant indices by name, for tables that list products.
+namespace products
+{
+constexpr int body = variantOf (SectionId::body);
+constexpr int tape = variantOf (SectionId::tape);
+constexpr int sheen = variantOf (SectionId::sheen);
+constexpr int attack = variantOf (SectionId::attack);
+constexpr int density = variantOf (SectionId::density);
+constexpr int master = fullChainVariant;
+} // namespace products
+
 // The section in a processing slot (1..5).
 constexpr const SectionInfo& sectionInSlot (int slot) noexcept
 {

@@ -29,12 +29,12 @@ struct Product
 };
 
 const Product family[] = {
-    { "TovrelTape", (int) indexOf (SectionId::tape), "https://tovrel.audio/plugins/brannoch-tape" },
-    { "TovrelBody", (int) indexOf (SectionId::body), "https://tovrel.audio/plugins/brannoch-body" },
-    { "TovrelSheen", (int) indexOf (SectionId::sheen), "https://tovrel.audio/plugins/brannoch-sheen" },
-    { "TovrelAttack", (int) indexOf (SectionId::attack), "https://tovrel.audio/plugins/brannoch-attack" },
-    { "TovrelDensity", (int) indexOf (SectionId::density), "https://tovrel.audio/plugins/brannoch-density" },
-    { "TovrelHexleyMaster", fullChainVariant, "https://tovrel.audio/plugins/brannoch-hexley-master" },
+    { "TovrelTape", products::tape, "https://tovrel.audio/plugins/brannoch-tape" },
+    { "TovrelBody", products::body, "https://tovrel.audio/plugins/brannoch-body" },
+    { "TovrelSheen", products::sheen, "https://tovrel.audio/plugins/brannoch-sheen" },
+    { "TovrelAttack", products::attack, "https://tovrel.audio/plugins/brannoch-attack" },
+    { "TovrelDensity", products::density, "https://tovrel.audio/plugins/brannoch-density" },
+    { "TovrelHexleyMaster", products::master, "https://tovrel.audio/plugins/brannoch-hexley-master" },
 };
 
 // The host's URI map.

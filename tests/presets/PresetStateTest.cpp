@@ -9,7 +9,7 @@
 
 namespace
 {
-const int tape = (int) indexOf (SectionId::tape);
+using products::tape;
 
 float valueOf (EmberFinish& processor, const char* id)
 {

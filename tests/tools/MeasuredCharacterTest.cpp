@@ -13,12 +13,7 @@
 // does it wrongly, not when a coefficient moves a little: no row restates a formula.
 namespace
 {
-constexpr int body = variantOf (SectionId::body);
-constexpr int tape = variantOf (SectionId::tape);
-constexpr int sheen = variantOf (SectionId::sheen);
-constexpr int attack = variantOf (SectionId::attack);
-constexpr int density = variantOf (SectionId::density);
-constexpr int master = fullChainVariant;
+using namespace products;
 
 using Measurement = std::function<double (const ProductSetting&)>;
 
