@@ -5,7 +5,7 @@
 
 namespace
 {
-using namespace products;
+using namespace productVariants;
 
 // The one place the presets are written. Amounts run from 0 to 1; the Hexley Master's gains are in
 // dB and its limiter release in ms. The limiter's threshold works as a drive: it raises the level

@@ -68,7 +68,7 @@ constexpr int fullChainVariant = -1;
 constexpr int variantOf (SectionId id) noexcept { return (int) indexOf (id); }
 
 // The products' variant indices by name, for tables that list products.
-namespace products
+namespace productVariants
 {
 constexpr int body = variantOf (SectionId::body);
 constexpr int tape = variantOf (SectionId::tape);
@@ -76,7 +76,7 @@ constexpr int sheen = variantOf (SectionId::sheen);
 constexpr int attack = variantOf (SectionId::attack);
 constexpr int density = variantOf (SectionId::density);
 constexpr int master = fullChainVariant;
-} // namespace products
+} // namespace productVariants
 
 // The section in a processing slot (1..5).
 constexpr const SectionInfo& sectionInSlot (int slot) noexcept

@@ -29,12 +29,12 @@ struct Product
 };
 
 const Product family[] = {
-    { "TovrelTape", products::tape, "https://tovrel.audio/plugins/brannoch-tape" },
-    { "TovrelBody", products::body, "https://tovrel.audio/plugins/brannoch-body" },
-    { "TovrelSheen", products::sheen, "https://tovrel.audio/plugins/brannoch-sheen" },
-    { "TovrelAttack", products::attack, "https://tovrel.audio/plugins/brannoch-attack" },
-    { "TovrelDensity", products::density, "https://tovrel.audio/plugins/brannoch-density" },
-    { "TovrelHexleyMaster", products::master, "https://tovrel.audio/plugins/brannoch-hexley-master" },
+    { "TovrelTape", productVariants::tape, "https://tovrel.audio/plugins/brannoch-tape" },
+    { "TovrelBody", productVariants::body, "https://tovrel.audio/plugins/brannoch-body" },
+    { "TovrelSheen", productVariants::sheen, "https://tovrel.audio/plugins/brannoch-sheen" },
+    { "TovrelAttack", productVariants::attack, "https://tovrel.audio/plugins/brannoch-attack" },
+    { "TovrelDensity", productVariants::density, "https://tovrel.audio/plugins/brannoch-density" },
+    { "TovrelHexleyMaster", productVariants::master, "https://tovrel.audio/plugins/brannoch-hexley-master" },
 };
 
 // The host's URI map.

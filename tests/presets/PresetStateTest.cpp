@@ -9,7 +9,7 @@
 
 namespace
 {
-using products::tape;
+using productVariants::tape;
 
 float valueOf (EmberFinish& processor, const char* id)
 {

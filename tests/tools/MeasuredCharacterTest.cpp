@@ -13,7 +13,7 @@
 // does it wrongly, not when a coefficient moves a little: no row restates a formula.
 namespace
 {
-using namespace products;
+using namespace productVariants;
 
 using Measurement = std::function<double (const ProductSetting&)>;
 
