@@ -20,6 +20,15 @@ void PanelLayout::setPreparedDrawing (bool shouldPrepare) noexcept
     staticLayer.setCaching (shouldPrepare);
 }
 
+std::size_t PanelLayout::getPreparedPictureBytes() const noexcept
+{
+    const auto& layer = staticLayer.getPicture();
+    auto bytes = layer.isValid() ? (std::size_t) layer.getWidth() * (std::size_t) layer.getHeight() * 4 : 0;
+    for (const auto& frames : reelFrames)
+        bytes += frames.memoryBytes();
+    return bytes;
+}
+
 void PanelLayout::advance (const TickInputs& in, const EasingSteps& steps, const SharedMotion& shared)
 {
     advanceControls (in, steps);
@@ -77,18 +86,45 @@ void PanelLayout::advanceWindows (const TickInputs& in, const SharedMotion& shar
 
     const auto changed = ::advanceSectionWindows (parts.animation, in, shared, levels, k75);
     for (const auto& row : sectionTable)
-        if (changed[indexOf (row.id)])
+    {
+        if (! changed[indexOf (row.id)])
+            continue;
+        if (row.id == SectionId::tape && preparedDrawing)
+            repaintTapeWindowWhereChanged();
+        else
             requestRepaint (getSectionRect (row.id));
+    }
 }
 
-void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id) const
+// The reels only when they would show another frame, the lamps only when their opacity moved by
+// a level the renderer can show. (A change of the amount or the switch repaints the whole window.)
+void PanelLayout::repaintTapeWindowWhereChanged()
+{
+    const auto window = getSectionRect (SectionId::tape);
+    const auto& a = parts.animation;
+    if (reelFrames[0].wouldChange (a.reelAngle) || reelFrames[1].wouldChange (a.reelAngle))
+        requestRepaint (tapeReelsArea (mapping).getIntersection (window));
+
+    const auto& dial = parts.controls.sectionDial (SectionId::tape);
+    const float brightness = tapeLampBrightness (a, dial.getDisplayedAmount(), dial.getEnableLevel());
+    const int lampAlpha = juce::Colours::black.withAlpha (brightness).getAlpha();
+    if (lampAlpha != lastTapeLampAlpha)
+    {
+        lastTapeLampAlpha = lampAlpha;
+        for (const auto& lamp : tapeLampAreas (mapping))
+            requestRepaint (lamp.getIntersection (window));
+    }
+}
+
+void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
 {
     if (! hasBaseImage())
         return;
 
     const auto& dial = parts.controls.sectionDial (id);
     const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
-                              parts.animation, parts.images, parts.history, mapping, preparedDrawing };
+                              parts.animation, parts.images, parts.history, mapping, preparedDrawing,
+                              preparedDrawing ? &reelFrames : nullptr };
     ::drawSectionWindow (g, id, scene);
 }
 

@@ -5,6 +5,7 @@
 #include "editor/DisplayLayer.h"
 #include "editor/PanelControls.h"
 #include "editor/PanelImages.h"
+#include "editor/ReelFrames.h"
 #include "editor/TickInputs.h"
 #include "processor/DisplayRecord.h"
 #include "processor/SectionRegistry.h"
@@ -57,6 +58,10 @@ public:
     // That is the reference the panel's own way of painting is checked against.
     void setPreparedDrawing (bool shouldPrepare) noexcept;
 
+    // The memory of the pictures prepared at the screen's pixels so far: the static layer and the
+    // reels' frames.
+    std::size_t getPreparedPictureBytes() const noexcept;
+
 protected:
     virtual void advanceControls (const TickInputs&, const EasingSteps&) = 0;
     // Whether the picture behind the windows is there; without it no window is drawn.
@@ -71,7 +76,7 @@ protected:
     static void styleValueText (Dial&, float fontHeight);
     void advanceSectionDial (SectionId, const EasingSteps&);
     void requestRepaint (juce::Rectangle<int> area) const { parts.requestRepaint (area); }
-    void drawSectionWindow (juce::Graphics&, SectionId) const;
+    void drawSectionWindow (juce::Graphics&, SectionId);
 
     // Calls for the controls: a section's amount moved its window, its switch its dial and window.
     std::function<void()> repaintWindowOf (SectionId);
@@ -85,9 +90,12 @@ private:
     bool preparedDrawing = true;
 
     void advanceWindows (const TickInputs&, const SharedMotion&, float k75);
+    void repaintTapeWindowWhereChanged();
 
     DesignMapping mapping;
     std::array<juce::Rectangle<int>, numSections> sectionRects;
+    std::array<ReelFrames, 2> reelFrames;
+    int lastTapeLampAlpha = -1;   // the lit lamps' opacity in the renderer's 8 bits, as last asked for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLayout)
 };

@@ -102,6 +102,53 @@ std::pair<int, int> spanOnImage (float u, float v, float du, float dv, const Sou
 }
 }
 
+juce::Rectangle<int> sampledArea (const juce::Image& image, const juce::AffineTransform& toScreen)
+{
+    return image.getBounds().toFloat().transformedBy (toScreen).getSmallestIntegerContainer();
+}
+
+void sampleImageInto (juce::Image& picture, const juce::Image& image, const juce::AffineTransform& toScreen,
+                      juce::Rectangle<int> area)
+{
+    jassert (picture.getWidth() >= area.getWidth() && picture.getHeight() >= area.getHeight());
+    const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
+    jassert (source.pixelFormat == juce::Image::ARGB);
+    const Source src { source.data, source.lineStride, source.width, source.height };
+
+    const juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
+    // Source positions in 256ths of a pixel, stepped along each row; only the part of a row that
+    // lands on the image is sampled, the rest stays clear.
+    const auto toImage = toScreen.inverted();
+    const auto stepX = (std::int64_t) (toImage.mat00 * (float) (subPixels * subPixels));
+    const auto stepY = (std::int64_t) (toImage.mat10 * (float) (subPixels * subPixels));
+    for (int row = 0; row < area.getHeight(); ++row)
+    {
+        auto* line = reinterpret_cast<std::uint32_t*> (out.getLinePointer (row));
+        auto u = (float) area.getX() + 0.5f, v = (float) (area.getY() + row) + 0.5f;
+        toImage.transformPoint (u, v);
+        const auto span = spanOnImage (u, v, toImage.mat00, toImage.mat10, src, area.getWidth());
+        std::fill (line, line + area.getWidth(), 0u);
+        auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepX * span.first;
+        auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepY * span.first;
+        for (int column = span.first; column < span.second; ++column)
+        {
+            line[column] = sampleBilinear (src, (int) (hiX >> 8), (int) (hiY >> 8));
+            hiX += stepX;
+            hiY += stepY;
+        }
+    }
+}
+
+void drawScreenPicture (juce::Graphics& g, const juce::Image& picture, juce::Point<int> origin, float opacity)
+{
+    // Scaled back by the screen's scale: the renderer sees a whole-pixel copy.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
+    g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) origin.x, (float) origin.y)
+                                         .scaled (1.0f / scale));
+    g.setOpacity (1.0f);
+}
+
 void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement, float opacity)
 {
     opacity = juce::jlimit (0.0f, 1.0f, opacity);
@@ -112,50 +159,19 @@ void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto toScreen = placement.scaled (scale);
     const auto clip = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer();
-    const auto area = image.getBounds().toFloat().transformedBy (toScreen).getSmallestIntegerContainer()
-                          .getIntersection (clip);
+    const auto area = sampledArea (image, toScreen).getIntersection (clip);
     if (area.isEmpty())
         return;
 
-    const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
-    if (source.pixelFormat != juce::Image::ARGB)
+    if (image.getFormat() != juce::Image::ARGB)
     {
         g.setOpacity (opacity);
         g.drawImageTransformed (image, placement);
         g.setOpacity (1.0f);
         return;
     }
-    const Source src { source.data, source.lineStride, source.width, source.height };
 
     juce::Image picture (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-    {
-        const juce::Image::BitmapData out (picture, juce::Image::BitmapData::writeOnly);
-        // Source positions in 256ths of a pixel, stepped along each row; only the part of a row
-        // that lands on the image is sampled, the rest stays clear.
-        const auto toImage = toScreen.inverted();
-        const auto stepX = (std::int64_t) (toImage.mat00 * (float) (subPixels * subPixels));
-        const auto stepY = (std::int64_t) (toImage.mat10 * (float) (subPixels * subPixels));
-        for (int row = 0; row < area.getHeight(); ++row)
-        {
-            auto* line = reinterpret_cast<std::uint32_t*> (out.getLinePointer (row));
-            auto u = (float) area.getX() + 0.5f, v = (float) (area.getY() + row) + 0.5f;
-            toImage.transformPoint (u, v);
-            const auto span = spanOnImage (u, v, toImage.mat00, toImage.mat10, src, area.getWidth());
-            std::fill (line, line + area.getWidth(), 0u);
-            auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepX * span.first;
-            auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepY * span.first;
-            for (int column = span.first; column < span.second; ++column)
-            {
-                line[column] = sampleBilinear (src, (int) (hiX >> 8), (int) (hiY >> 8));
-                hiX += stepX;
-                hiY += stepY;
-            }
-        }
-    }
-
-    // Scaled back by the screen's scale: the renderer sees a whole-pixel copy.
-    g.setOpacity (opacity);
-    g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) area.getX(), (float) area.getY())
-                                         .scaled (1.0f / scale));
-    g.setOpacity (1.0f);
+    sampleImageInto (picture, image, toScreen, area);
+    drawScreenPicture (g, picture, area.getPosition(), opacity);
 }

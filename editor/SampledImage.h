@@ -10,3 +10,13 @@
 // come out exactly as the renderer's; along the image's outer edge it fades to transparent where
 // the renderer clamps and clips, which differs only on that outermost ring.
 void drawImageSampled (juce::Graphics&, const juce::Image&, const juce::AffineTransform& placement, float opacity);
+
+// The same, in two steps, for pictures sampled once and copied on many paints. toScreen maps the
+// image to the screen's pixels (the placement times the display scale).
+// The screen pixels an image covers through toScreen.
+juce::Rectangle<int> sampledArea (const juce::Image&, const juce::AffineTransform& toScreen);
+// Samples an ARGB image over the area (screen pixels) into the picture's top-left corner.
+void sampleImageInto (juce::Image& picture, const juce::Image&, const juce::AffineTransform& toScreen,
+                      juce::Rectangle<int> area);
+// A picture at the screen's pixels copied with its top-left at origin (screen pixels).
+void drawScreenPicture (juce::Graphics&, const juce::Image& picture, juce::Point<int> origin, float opacity);

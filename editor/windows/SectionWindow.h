@@ -3,6 +3,7 @@
 #include "editor/AnimationState.h"
 #include "editor/DesignMapping.h"
 #include "editor/PanelImages.h"
+#include "editor/ReelFrames.h"
 #include "processor/DisplayRecord.h"
 #include "processor/SectionRegistry.h"
 
@@ -25,6 +26,8 @@ struct WindowScene
     // Images sampled at the screen's pixels and copied whole (the panel's way), or drawn through
     // the renderer's own transformed fill (the reference they are checked against).
     bool sampled = true;
+    // The Tape reels' prepared frames, or none: then the reels are turned on every draw.
+    std::array<ReelFrames, 2>* reelFrames = nullptr;
 };
 
 // Only the Attack window draws the input's recent waveform, so only a panel showing it needs the
@@ -41,3 +44,11 @@ void drawSectionWindow (juce::Graphics&, SectionId, const WindowScene&);
 // One of a window's images through a transform (editor pixels) at an opacity, the scene's way.
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, const juce::AffineTransform&, float opacity);
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, juce::Rectangle<float> target, float opacity);
+
+// The Tape window's parts that move on their own, so that a tick repaints only those: the two
+// reels' squares (a turned round reel stays inside its square, bar the sampling's one-pixel ring)
+// and the two lamps.
+juce::Rectangle<int> tapeReelsArea (const DesignMapping&);
+std::array<juce::Rectangle<int>, 2> tapeLampAreas (const DesignMapping&);
+// The lit lamps' opacity.
+float tapeLampBrightness (const AnimationState&, float amount, float enable);

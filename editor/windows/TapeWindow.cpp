@@ -12,6 +12,21 @@ namespace
 const juce::Colour lampSocket { 0xFF362719 };
 }
 
+juce::Rectangle<int> tapeReelsArea (const DesignMapping& mapping)
+{
+    return mapping.map (reelRects[0]).getUnion (mapping.map (reelRects[1])).expanded (1);
+}
+
+std::array<juce::Rectangle<int>, 2> tapeLampAreas (const DesignMapping& mapping)
+{
+    return { mapping.map (panel::tapeLamps[0]), mapping.map (panel::tapeLamps[1]) };
+}
+
+float tapeLampBrightness (const AnimationState& a, float amount, float enable)
+{
+    return juce::jlimit (0.0f, 1.0f, (0.42f * a.pulseGlow + 0.58f * a.levelGlow) * amount * 1.8f) * enable;
+}
+
 void windows::drawTape (juce::Graphics& g, const WindowScene& scene)
 {
     const auto& a = scene.animation;
@@ -23,13 +38,15 @@ void windows::drawTape (juce::Graphics& g, const WindowScene& scene)
         if (! image.isValid())
             continue;
         const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                                   .getTransformToFit (image.getBounds().toFloat(), reel)
-                                   .rotated (a.reelAngle, reel.getCentreX(), reel.getCentreY());
-        drawWindowImage (g, scene, image, placement, scene.enable);
+                                   .getTransformToFit (image.getBounds().toFloat(), reel);
+        if (scene.reelFrames != nullptr)
+            (*scene.reelFrames)[i].draw (g, image, placement, reel.getCentre(), a.reelAngle, scene.enable);
+        else
+            drawWindowImage (g, scene, image, placement.rotated (a.reelAngle, reel.getCentreX(), reel.getCentreY()),
+                             scene.enable);
     }
 
-    const float brightness = juce::jlimit (0.0f, 1.0f, (0.42f * a.pulseGlow + 0.58f * a.levelGlow) * scene.amount * 1.8f)
-                             * scene.enable;
+    const float brightness = tapeLampBrightness (a, scene.amount, scene.enable);
     for (const auto& designLamp : panel::tapeLamps)
     {
         const auto lamp = scene.mapping.map (designLamp).toFloat();

@@ -26,6 +26,11 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
     return largest;
 }
 
+float wholeDegrees (float radians)
+{
+    return juce::degreesToRadians (std::round (juce::radiansToDegrees (radians)));
+}
+
 juce::Image paintOf (HexleyEditor& editor, float scale, bool prepared)
 {
     editor.getLayout().setPreparedDrawing (prepared);
@@ -80,10 +85,78 @@ TEST (PreparedDrawing, MatchesTheReferenceDrawing)
         settle (panel);
         if (c.pose == Pose::everythingMoving)
             poseEverythingMoving (panel);
+        // The reels at a whole degree, where their prepared frame is exact (ReelFramesTest checks
+        // the angles between).
+        auto& reelAngle = panel.editor->getAnimation().reelAngle;
+        reelAngle = wholeDegrees (reelAngle);
 
         const auto reference = paintOf (*panel.editor, c.scale, false);
         const auto prepared = paintOf (*panel.editor, c.scale, true);
         ASSERT_EQ (prepared.getBounds(), reference.getBounds());
         EXPECT_LE (largestDifference (prepared, reference), levelTolerance);
+    }
+}
+
+// A reel turned between whole degrees shows the nearest whole degree's frame, exactly: the angle
+// is off by at most half a degree, and the picture is the reference's at that degree.
+TEST (PreparedDrawing, ReelsShowTheNearestWholeDegree)
+{
+    const float between[] { 57.3f, 57.49f, 212.7f, -30.4f, 359.6f };
+    PanelUnderTest panel (tapeVariant);
+    panel.editor->setSize (330, 440);
+    settle (panel);
+    poseEverythingMoving (panel);
+    auto& reelAngle = panel.editor->getAnimation().reelAngle;
+    for (float degrees : between)
+    {
+        SCOPED_TRACE (testing::Message() << degrees << " degrees");
+        reelAngle = juce::degreesToRadians (degrees);
+        const auto prepared = paintOf (*panel.editor, 1.0f, true);
+        reelAngle = wholeDegrees (reelAngle);
+        const auto reference = paintOf (*panel.editor, 1.0f, false);
+        EXPECT_LE (largestDifference (prepared, reference), levelTolerance);
+    }
+}
+
+// With audio playing, a tick asks for only parts of the panel. Painting just those over the last
+// picture must give the picture a whole paint gives: nothing that changed is left out.
+TEST (PreparedDrawing, RepaintingTheRequestedRegionsGivesTheWholePicture)
+{
+    const Case cases[] {
+        { tapeVariant, 330, 440, 1.0f, Pose::settled },
+        { tapeVariant, 330, 440, 2.0f, Pose::settled },
+        { fullVariant, 1200, 400, 1.0f, Pose::settled },
+        { fullVariant, 820, 273, 2.0f, Pose::settled },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "variant " << c.variant << " at " << c.width << " x " << c.height
+                                         << ", scale " << c.scale);
+        PanelUnderTest panel (c.variant);
+        panel.editor->setSize (c.width, c.height);
+        for (const auto& row : sectionTable)
+            if (panel.processor.getParameterTree().getParameter (row.amountId) != nullptr)
+                setParameter (panel, row.amountId, 0.6f);
+        settle (panel);
+        auto picture = paintOf (*panel.editor, c.scale, true);
+        const float startAngle = panel.editor->getAnimation().reelAngle;
+
+        for (int tick = 0; tick < 40; ++tick)
+        {
+            panel.repaints.clear();
+            panel.processor.getLimiterReduction() = 0.1f + 0.005f * (float) tick;
+            panel.publish (0.3f + 0.01f * (float) (tick % 7), 120.0f, std::fmod (0.05f * (float) tick, 1.0f));
+            panel.tickAfter (1000.0 / 60.0);
+
+            juce::RectangleList<int> requested;
+            for (auto area : panel.repaints)
+                requested.add (area);
+            juce::Graphics g (picture);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            g.reduceClipRegion (requested);
+            panel.editor->paintEntireComponent (g, true);
+        }
+        ASSERT_GT (std::abs (panel.editor->getAnimation().reelAngle - startAngle), 0.2f);
+        EXPECT_LE (largestDifference (picture, recordPaint (*panel.editor, c.scale).image), levelTolerance);
     }
 }

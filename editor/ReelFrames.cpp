@@ -1,0 +1,92 @@
+#include "editor/ReelFrames.h"
+
+#include "editor/SampledImage.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float frameStep = juce::MathConstants<float>::twoPi / (float) ReelFrames::framesPerTurn;
+
+bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b) noexcept
+{
+    return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
+           && a.mat12 == b.mat12;
+}
+}
+
+int ReelFrames::frameIndexOf (float angle) noexcept
+{
+    const auto steps = (int) std::lround (angle / frameStep) % framesPerTurn;
+    return steps < 0 ? steps + framesPerTurn : steps;
+}
+
+void ReelFrames::draw (juce::Graphics& g, const juce::Image& reel, const juce::AffineTransform& placement,
+                       juce::Point<float> centre, float angle, float opacity)
+{
+    if (! reel.isValid() || opacity <= 0.0f || placement.isSingularity())
+        return;
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto toScreen = placement.scaled (scale);
+    forgetFramesUnlessPreparedFor (reel, toScreen, centre * scale);
+    lastAngle = angle;
+    drawnYet = true;
+    if (! usingFrames)
+    {
+        drawImageSampled (g, reel, placement.rotated (angle, centre.x, centre.y), opacity);
+        return;
+    }
+    const auto& frame = frameAt (frameIndexOf (angle), reel, toScreen, centre * scale);
+    drawScreenPicture (g, frame.picture, frame.origin, opacity);
+}
+
+bool ReelFrames::wouldChange (float angle) const noexcept
+{
+    if (! drawnYet)
+        return true;
+    return usingFrames ? frameIndexOf (angle) != frameIndexOf (lastAngle) : angle != lastAngle;
+}
+
+bool ReelFrames::turnFitsBudget (const juce::Image& reel, const juce::AffineTransform& toScreen)
+{
+    const auto square = sampledArea (reel, toScreen).expanded (1);
+    return (std::size_t) square.getWidth() * (std::size_t) square.getHeight() * 4 * framesPerTurn <= frameBudgetBytes;
+}
+
+void ReelFrames::forgetFramesUnlessPreparedFor (const juce::Image& reel, const juce::AffineTransform& toScreen,
+                                                juce::Point<float> centre)
+{
+    if (reel.getPixelData() == preparedReel && sameTransform (toScreen, preparedTransform) && centre == preparedCentre)
+        return;
+    for (auto& frame : frames)
+        frame = {};
+    preparedReel = reel.getPixelData();
+    preparedTransform = toScreen;
+    preparedCentre = centre;
+    usingFrames = reel.getFormat() == juce::Image::ARGB && turnFitsBudget (reel, toScreen);
+}
+
+const ReelFrames::Frame& ReelFrames::frameAt (int index, const juce::Image& reel, const juce::AffineTransform& toScreen,
+                                             juce::Point<float> centre)
+{
+    auto& frame = frames[(size_t) index];
+    if (frame.picture.isValid())
+        return frame;
+
+    const auto turned = toScreen.rotated ((float) index * frameStep, centre.x, centre.y);
+    const auto area = sampledArea (reel, turned).getIntersection (sampledArea (reel, toScreen).expanded (1));
+    frame.picture = juce::Image (juce::Image::ARGB, std::max (1, area.getWidth()), std::max (1, area.getHeight()), false,
+                                 juce::SoftwareImageType());
+    sampleImageInto (frame.picture, reel, turned, area);
+    frame.origin = area.getPosition();
+    return frame;
+}
+
+std::size_t ReelFrames::memoryBytes() const noexcept
+{
+    std::size_t bytes = 0;
+    for (const auto& frame : frames)
+        if (frame.picture.isValid())
+            bytes += (std::size_t) frame.picture.getWidth() * (std::size_t) frame.picture.getHeight() * 4;
+    return bytes;
+}
