@@ -24,9 +24,7 @@ std::size_t PanelLayout::getPreparedPictureBytes() const noexcept
 {
     const auto& layer = staticLayer.getPicture();
     auto bytes = layer.isValid() ? (std::size_t) layer.getWidth() * (std::size_t) layer.getHeight() * 4 : 0;
-    for (const auto& frames : reelFrames)
-        bytes += frames.memoryBytes();
-    return bytes;
+    return bytes + windowPictures.memoryBytes();
 }
 
 void PanelLayout::advance (const TickInputs& in, const EasingSteps& steps, const SharedMotion& shared)
@@ -102,7 +100,8 @@ void PanelLayout::repaintTapeWindowWhereChanged()
 {
     const auto window = getSectionRect (SectionId::tape);
     const auto& a = parts.animation;
-    if (reelFrames[0].wouldChange (a.reelAngle) || reelFrames[1].wouldChange (a.reelAngle))
+    const auto& reels = windowPictures.reels;
+    if (reels[0].wouldChange (a.reelAngle) || reels[1].wouldChange (a.reelAngle))
         requestRepaint (tapeReelsArea (mapping).getIntersection (window));
 
     const auto& dial = parts.controls.sectionDial (SectionId::tape);
@@ -123,8 +122,8 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
 
     const auto& dial = parts.controls.sectionDial (id);
     const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
-                              parts.animation, parts.images, parts.history, mapping, preparedDrawing,
-                              preparedDrawing ? &reelFrames : nullptr };
+                              parts.animation, parts.images, parts.history, mapping,
+                              preparedDrawing ? &windowPictures : nullptr };
     ::drawSectionWindow (g, id, scene);
 }
 

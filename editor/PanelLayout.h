@@ -5,7 +5,7 @@
 #include "editor/DisplayLayer.h"
 #include "editor/PanelControls.h"
 #include "editor/PanelImages.h"
-#include "editor/ReelFrames.h"
+#include "editor/WindowPictures.h"
 #include "editor/TickInputs.h"
 #include "processor/DisplayRecord.h"
 #include "processor/SectionRegistry.h"
@@ -58,8 +58,8 @@ public:
     // That is the reference the panel's own way of painting is checked against.
     void setPreparedDrawing (bool shouldPrepare) noexcept;
 
-    // The memory of the pictures prepared at the screen's pixels so far: the static layer and the
-    // reels' frames.
+    // The memory of the pictures prepared at the screen's pixels so far: the static layer, the
+    // reels' frames and the windows' other kept pictures.
     std::size_t getPreparedPictureBytes() const noexcept;
 
 protected:
@@ -94,7 +94,7 @@ private:
 
     DesignMapping mapping;
     std::array<juce::Rectangle<int>, numSections> sectionRects;
-    std::array<ReelFrames, 2> reelFrames;
+    WindowPictures windowPictures;
     int lastTapeLampAlpha = -1;   // the lit lamps' opacity in the renderer's 8 bits, as last asked for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLayout)

@@ -2,7 +2,6 @@
 
 #include "editor/PaintingHelpers.h"
 #include "editor/PanelFonts.h"
-#include "editor/SampledImage.h"
 #include "editor/windows/WindowPainters.h"
 
 namespace
@@ -32,9 +31,9 @@ WindowPainter painterOf (SectionId id)
 void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::Image& image,
                       const juce::AffineTransform& placement, float opacity)
 {
-    if (scene.sampled)
+    if (scene.prepared != nullptr)
     {
-        drawImageSampled (g, image, placement, opacity);
+        scene.prepared->images.draw (g, image, placement, opacity);
         return;
     }
     g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));

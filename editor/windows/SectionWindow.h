@@ -3,7 +3,7 @@
 #include "editor/AnimationState.h"
 #include "editor/DesignMapping.h"
 #include "editor/PanelImages.h"
-#include "editor/ReelFrames.h"
+#include "editor/WindowPictures.h"
 #include "processor/DisplayRecord.h"
 #include "processor/SectionRegistry.h"
 
@@ -23,11 +23,10 @@ struct WindowScene
     const PanelImages& images;
     const std::array<float, DisplayRecord::historySize>& history;
     const DesignMapping& mapping;
-    // Images sampled at the screen's pixels and copied whole (the panel's way), or drawn through
-    // the renderer's own transformed fill (the reference they are checked against).
-    bool sampled = true;
-    // The Tape reels' prepared frames, or none: then the reels are turned on every draw.
-    std::array<ReelFrames, 2>* reelFrames = nullptr;
+    // The pictures prepared at the screen's pixels and copied whole (the panel's way), or none:
+    // then every image is drawn through the renderer's own transformed fill (the reference the
+    // prepared pictures are checked against).
+    WindowPictures* prepared = nullptr;
 };
 
 // Only the Attack window draws the input's recent waveform, so only a panel showing it needs the

@@ -66,13 +66,25 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
     g.fillEllipse (sun.square.expanded (margin));
 }
 
+// With prepared pictures the disc turns in steps of a tenth of a degree (at its fastest, one step
+// every 80 ms), so that its frames' pictures are copied while it holds an angle rather than
+// sampled again on every tick. A point on the rim of the largest sun is off by at most a fifth of
+// a screen pixel.
+float discAngle (const WindowScene& scene)
+{
+    const float step = juce::degreesToRadians (0.1f);
+    const float angle = scene.animation.sheenAngle;
+    return scene.prepared != nullptr ? step * std::round (angle / step) : angle;
+}
+
 // The filmstrip frame and the next one cross-faded, the whole disc slowly turning.
 void drawDisc (juce::Graphics& g, const WindowScene& scene, const Sun& sun, float s, float strength)
 {
     const auto& a = scene.animation;
     const int n = juce::jlimit (0, loopLength - 1, (int) a.sheenFrame);
     const float between = a.sheenFrame - (float) n;
-    const auto frame = [&] (int f, float weight) { drawSunFrame (g, scene, f, weight, s, sun.square, a.sheenAngle); };
+    const float angle = discAngle (scene);
+    const auto frame = [&] (int f, float weight) { drawSunFrame (g, scene, f, weight, s, sun.square, angle); };
 
     frame (n + loopStart, strength);
     if (n < loopLength - 1)

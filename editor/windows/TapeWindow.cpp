@@ -39,8 +39,8 @@ void windows::drawTape (juce::Graphics& g, const WindowScene& scene)
             continue;
         const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
                                    .getTransformToFit (image.getBounds().toFloat(), reel);
-        if (scene.reelFrames != nullptr)
-            (*scene.reelFrames)[i].draw (g, image, placement, reel.getCentre(), a.reelAngle, scene.enable);
+        if (scene.prepared != nullptr)
+            scene.prepared->reels[i].draw (g, image, placement, reel.getCentre(), a.reelAngle, scene.enable);
         else
             drawWindowImage (g, scene, image, placement.rotated (a.reelAngle, reel.getCentreX(), reel.getCentreY()),
                              scene.enable);

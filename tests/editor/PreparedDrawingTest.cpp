@@ -26,9 +26,9 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
     return largest;
 }
 
-float wholeDegrees (float radians)
+float wholeDegrees (float radians, float step = 1.0f)
 {
-    return juce::degreesToRadians (std::round (juce::radiansToDegrees (radians)));
+    return juce::degreesToRadians (step * std::round (juce::radiansToDegrees (radians) / step));
 }
 
 juce::Image paintOf (HexleyEditor& editor, float scale, bool prepared)
@@ -85,10 +85,11 @@ TEST (PreparedDrawing, MatchesTheReferenceDrawing)
         settle (panel);
         if (c.pose == Pose::everythingMoving)
             poseEverythingMoving (panel);
-        // The reels at a whole degree, where their prepared frame is exact (ReelFramesTest checks
-        // the angles between).
-        auto& reelAngle = panel.editor->getAnimation().reelAngle;
-        reelAngle = wholeDegrees (reelAngle);
+        // The reels at a whole degree and the sun at a tenth of one, the steps their prepared
+        // pictures turn by (ReelsShowTheNearestWholeDegree checks the reels' angles between).
+        auto& animation = panel.editor->getAnimation();
+        animation.reelAngle = wholeDegrees (animation.reelAngle);
+        animation.sheenAngle = wholeDegrees (animation.sheenAngle, 0.1f);
 
         const auto reference = paintOf (*panel.editor, c.scale, false);
         const auto prepared = paintOf (*panel.editor, c.scale, true);

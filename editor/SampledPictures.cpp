@@ -1,0 +1,70 @@
+#include "editor/SampledPictures.h"
+
+#include "editor/SampledImage.h"
+
+#include <algorithm>
+
+namespace
+{
+bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b) noexcept
+{
+    return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
+           && a.mat12 == b.mat12;
+}
+}
+
+void SampledPictures::draw (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement,
+                            float opacity)
+{
+    opacity = juce::jlimit (0.0f, 1.0f, opacity);
+    if (! image.isValid() || opacity <= 0.0f || placement.isSingularity())
+        return;
+    if (image.getFormat() != juce::Image::ARGB)
+    {
+        drawImageSampled (g, image, placement, opacity);
+        return;
+    }
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto toScreen = placement.scaled (scale);
+    const auto& entry = entryFor (image, toScreen);
+    if (entry.picture.isValid())
+        drawScreenPicture (g, entry.picture, entry.origin, opacity);
+}
+
+SampledPictures::Entry& SampledPictures::entryFor (const juce::Image& image, const juce::AffineTransform& toScreen)
+{
+    ++draws;
+    for (auto& entry : entries)
+        if (entry.source == image.getPixelData() && sameTransform (entry.toScreen, toScreen))
+        {
+            entry.lastDrawn = draws;
+            return entry;
+        }
+
+    auto& entry = *std::min_element (entries.begin(), entries.end(),
+                                     [] (const Entry& a, const Entry& b) { return a.lastDrawn < b.lastDrawn; });
+    entry.source = image.getPixelData();
+    entry.toScreen = toScreen;
+    entry.lastDrawn = draws;
+    const auto area = sampledArea (image, toScreen);
+    entry.origin = area.getPosition();
+    if (area.isEmpty())
+    {
+        entry.picture = {};
+        return entry;
+    }
+    if (entry.picture.getWidth() != area.getWidth() || entry.picture.getHeight() != area.getHeight())
+        entry.picture = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+    sampleImageInto (entry.picture, image, toScreen, area);
+    return entry;
+}
+
+std::size_t SampledPictures::memoryBytes() const noexcept
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : entries)
+        if (entry.picture.isValid())
+            bytes += (std::size_t) entry.picture.getWidth() * (std::size_t) entry.picture.getHeight() * 4;
+    return bytes;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The pictures of images sampled at the screen's pixels (see SampledImage.h), kept for the images
+// that a window draws at the same place on tick after tick (the lamps, the sun's frames while it
+// holds its angle), so that those are copied rather than sampled again and no paint allocates for
+// them. An image at a new place is sampled whole, into the least recently drawn picture's pixels
+// where they have the size.
+class SampledPictures
+{
+public:
+    void draw (juce::Graphics&, const juce::Image&, const juce::AffineTransform& placement, float opacity);
+
+    std::size_t memoryBytes() const noexcept;
+
+private:
+    struct Entry
+    {
+        const juce::ImagePixelData* source = nullptr;
+        juce::AffineTransform toScreen;
+        juce::Image picture;
+        juce::Point<int> origin;
+        std::uint64_t lastDrawn = 0;
+    };
+
+    Entry& entryFor (const juce::Image&, const juce::AffineTransform& toScreen);
+
+    // Enough for every image the busiest window draws in one tick (the sun: three frames of two
+    // filmstrips and three spots) and the lamps of the full panel's others.
+    std::array<Entry, 16> entries;
+    std::uint64_t draws = 0;
+};
