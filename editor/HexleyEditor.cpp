@@ -93,13 +93,29 @@ void HexleyEditor::timerCallback()
     tick (clock(), isShowing());
 }
 
+// Within a tick the requests wait for the tick's end, to be joined; a control's own change
+// (a drag, the host) repaints at once.
 void HexleyEditor::requestRepaint (juce::Rectangle<int> area)
+{
+    if (ticking)
+        tickRepaints.add (area);
+    else
+        repaintNow (area);
+}
+
+void HexleyEditor::repaintNow (juce::Rectangle<int> area)
 {
     if (area.isEmpty())
         return;
     if (onRepaintRequest)
         onRepaintRequest (area);
     repaint (area);
+}
+
+void HexleyEditor::repaintWhatTheTickAskedFor()
+{
+    for (const auto area : tickRepaints.takeJoined())
+        repaintNow (area);
 }
 
 void HexleyEditor::tick (double now, bool showing)
@@ -116,7 +132,10 @@ void HexleyEditor::tick (double now, bool showing)
     inputs.dt = dt;
     const EasingSteps steps (dt);
     const auto shared = advanceSharedAnimation (animation, inputs, steps);
+    ticking = true;
     layout->advance (inputs, steps, shared);
+    ticking = false;
+    repaintWhatTheTickAskedFor();
 }
 
 TickInputs HexleyEditor::readDisplayRecord (double now)

@@ -4,6 +4,7 @@
 #include "editor/PanelControls.h"
 #include "editor/PanelImages.h"
 #include "editor/PanelLayout.h"
+#include "editor/RepaintRegions.h"
 #include "processor/DisplayRecord.h"
 #include "processor/SectionRegistry.h"
 
@@ -42,7 +43,7 @@ public:
     void tick (double nowMs, bool showing);
     void setClock (std::function<double()> newClock);
 
-    // Every repaint the editor asks for passes here; tests may watch them.
+    // Every repaint the editor asks for passes here (a tick's requests joined); tests may watch them.
     std::function<void (juce::Rectangle<int>)> onRepaintRequest;
 
     // Dials in panel order: panel::inputDial, panel::outputDial, then panel::dialIndexOf (section).
@@ -65,6 +66,8 @@ public:
 private:
     void timerCallback() override;
     void requestRepaint (juce::Rectangle<int> area);
+    void repaintNow (juce::Rectangle<int> area);
+    void repaintWhatTheTickAskedFor();
     TickInputs readDisplayRecord (double now);
     void copyHistory();
 
@@ -80,6 +83,8 @@ private:
     double lastUpdateTime = -1000.0;
     std::function<double()> clock;
     double lastTickTime;
+    bool ticking = false;
+    RepaintRegions tickRepaints;
     std::unique_ptr<PanelLayout> layout;
     PanelControls controls;
     PanelParts parts;

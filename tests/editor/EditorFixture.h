@@ -46,10 +46,11 @@ struct PanelUnderTest
             tickAfter (1000.0 / 60.0, showing);
     }
 
+    // Whether a repaint covered the area (a tick's requests may reach the editor joined).
     bool repainted (juce::Rectangle<int> area) const
     {
         for (auto r : repaints)
-            if (r == area)
+            if (r.contains (area))
                 return true;
         return false;
     }
