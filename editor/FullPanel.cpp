@@ -177,7 +177,10 @@ void FullPanel::advanceGainDial (int index, const EasingSteps& steps)
 //==============================================================================
 void FullPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (colours::ground);
+    // An opaque backdrop covers the ground; filling it first would cost a tick as much as a copy.
+    const auto& backdrop = parts.images.scaledBackdrop;
+    if (! backdrop.isValid() || backdrop.hasAlphaChannel())
+        g.fillAll (colours::ground);
     paintBackdrop (g);
     paintBadge (g);
     paintInputLed (g);
