@@ -7,12 +7,6 @@
 namespace
 {
 constexpr float frameStep = juce::MathConstants<float>::twoPi / (float) ReelFrames::framesPerTurn;
-
-bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b) noexcept
-{
-    return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
-           && a.mat12 == b.mat12;
-}
 }
 
 int ReelFrames::frameIndexOf (float angle) noexcept
@@ -56,7 +50,7 @@ bool ReelFrames::turnFitsBudget (const juce::Image& reel, const juce::AffineTran
 void ReelFrames::forgetFramesUnlessPreparedFor (const juce::Image& reel, const juce::AffineTransform& toScreen,
                                                 juce::Point<float> centre)
 {
-    if (reel.getPixelData() == preparedReel && sameTransform (toScreen, preparedTransform) && centre == preparedCentre)
+    if (reel.getPixelData() == preparedReel && isSameTransform (toScreen, preparedTransform) && centre == preparedCentre)
         return;
     for (auto& frame : frames)
         frame = {};

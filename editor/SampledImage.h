@@ -20,3 +20,11 @@ void sampleImageInto (juce::Image& picture, const juce::Image&, const juce::Affi
                       juce::Rectangle<int> area);
 // A picture at the screen's pixels copied with its top-left at origin (screen pixels).
 void drawScreenPicture (juce::Graphics&, const juce::Image& picture, juce::Point<int> origin, float opacity);
+
+// Whether a kept picture was sampled through exactly this transform (no tolerance: any change
+// moves some pixel's sample).
+inline bool isSameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b) noexcept
+{
+    return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
+           && a.mat12 == b.mat12;
+}

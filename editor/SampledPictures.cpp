@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace
-{
-bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b) noexcept
-{
-    return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
-           && a.mat12 == b.mat12;
-}
-}
-
 void SampledPictures::draw (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement,
                             float opacity)
 {
@@ -36,7 +27,7 @@ SampledPictures::Entry& SampledPictures::entryFor (const juce::Image& image, con
 {
     ++draws;
     for (auto& entry : entries)
-        if (entry.source == image.getPixelData() && sameTransform (entry.toScreen, toScreen))
+        if (entry.source == image.getPixelData() && isSameTransform (entry.toScreen, toScreen))
         {
             entry.lastDrawn = draws;
             return entry;
