@@ -34,6 +34,7 @@ set_target_properties(tovrel_framework PROPERTIES
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 target_compile_options(tovrel_framework PRIVATE -ffunction-sections -fdata-sections)
+tovrel_leave_uninstrumented(tovrel_framework)
 
 # For programs that process audio only: the framework's panel code, which its processor module
 # drags in, is dropped where nothing calls it.
@@ -42,16 +43,30 @@ function(tovrel_drop_unused_code target)
 endfunction()
 
 # Nearly all of a translation unit's compile time goes to the framework's headers (10 of 12 s for a
-# typical test file), so each target of ours parses them once, precompiled, for all its files. The
-# framework's own module sources keep their own order of inclusion and are left out; the
-# instruction-set kernels are a target of their own and never get one.
+# typical test file), so they are parsed once, precompiled. Targets compiled with the same options
+# share one precompiled header (REUSE_FROM an owner target compiled the same way, which defines no
+# macros of its own); -Winvalid-pch says so if a change ever makes the compiler ignore a shared one. The framework's own
+# module sources keep their own order of inclusion and are left out; the instruction-set kernels
+# are a target of their own and never get one.
 function(tovrel_precompile_framework_headers target)
-    cmake_parse_arguments(PCH "TESTS" "" "" ${ARGN})
-    set(headers <juce_audio_processors/juce_audio_processors.h> <juce_dsp/juce_dsp.h>)
-    if(PCH_TESTS)
-        list(APPEND headers <gtest/gtest.h>)
+    cmake_parse_arguments(PCH "TESTS" "REUSE_FROM" "" ${ARGN})
+    if(PCH_REUSE_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${PCH_REUSE_FROM})
+        # The header was parsed with the owner's code model and visibility; mixing them warns.
+        foreach(property POSITION_INDEPENDENT_CODE CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+            get_target_property(value ${PCH_REUSE_FROM} ${property})
+            if(value)
+                set_target_properties(${target} PROPERTIES ${property} "${value}")
+            endif()
+        endforeach()
+    else()
+        set(headers <juce_audio_processors/juce_audio_processors.h> <juce_dsp/juce_dsp.h>)
+        if(PCH_TESTS)
+            list(APPEND headers <gtest/gtest.h>)
+        endif()
+        target_precompile_headers(${target} PRIVATE ${headers})
     endif()
-    target_precompile_headers(${target} PRIVATE ${headers})
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
 
     get_target_property(sources ${target} SOURCES)
     foreach(source IN LISTS sources)

@@ -1,5 +1,7 @@
 #include "tests/tools/RenderProcess.h"
 
+#include "tests/tools/TemporaryFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <fcntl.h>
@@ -34,11 +36,9 @@ pid_t spawnRender (const std::vector<std::string>& arguments, const char* outPat
 RenderProcessResult runRenderProgram (const std::vector<std::string>& arguments)
 {
     // Output goes to files rather than pipes, so a chatty child can never block on a full pipe.
-    const auto captureFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                   .getNonexistentChildFile ("render-capture", "", false);
-    captureFolder.createDirectory();
-    const auto outPath = captureFolder.getChildFile ("stdout").getFullPathName();
-    const auto errPath = captureFolder.getChildFile ("stderr").getFullPathName();
+    const TemporaryFolder capture;
+    const auto outPath = capture.file ("stdout").getFullPathName();
+    const auto errPath = capture.file ("stderr").getFullPathName();
 
     RenderProcessResult result;
 
@@ -51,7 +51,6 @@ RenderProcessResult runRenderProgram (const std::vector<std::string>& arguments)
 
     result.standardOutput = juce::File (outPath).loadFileAsString().toStdString();
     result.standardError = juce::File (errPath).loadFileAsString().toStdString();
-    captureFolder.deleteRecursively();
     return result;
 }
 

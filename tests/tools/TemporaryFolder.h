@@ -2,19 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
 #include <set>
+#include <stdexcept>
 #include <string>
 
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards. Created under a unique
+// name in one step, so tests running side by side in other processes never share one.
 class TemporaryFolder
 {
 public:
-    TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("render-test", "", false))
-    {
-        folder.createDirectory();
-    }
+    TemporaryFolder() : folder (createUniqueFolder()) {}
 
     ~TemporaryFolder() { folder.deleteRecursively(); }
 
@@ -31,6 +29,15 @@ public:
     }
 
 private:
+    static juce::File createUniqueFolder()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("render-test-XXXXXX").getFullPathName().toStdString();
+        if (::mkdtemp (pattern.data()) == nullptr)
+            throw std::runtime_error ("cannot create a folder like " + pattern);
+        return juce::File (pattern);
+    }
+
     juce::File folder;
 
     JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)

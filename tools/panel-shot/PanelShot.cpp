@@ -25,14 +25,13 @@ const char* const usage =
     "                  [--section on|off] [--amount 0..1] [--limiter on|off] [--meter 0..1]\n"
     "                  [--card SECONDS] [--level 0..1]\n";
 
-constexpr int fullVariant = -1;
 constexpr int ticksPerSecond = 60;
 constexpr int settleTicks = 2 * ticksPerSecond;
 
 struct ShotOptions
 {
     juce::File output;
-    int variant = 1;
+    int variant = productVariants::tape;
     int width = 0, height = 0;   // 0: the panel's initial size
     float scale = 1.0f;
     bool sectionOn = true;
@@ -46,7 +45,7 @@ struct ShotOptions
 std::optional<int> variantNamed (const juce::String& name)
 {
     if (name == "master")
-        return fullVariant;
+        return productVariants::master;
     for (int k = 0; k < (int) sectionTable.size(); ++k)
         if (name.equalsIgnoreCase (sectionTable[(size_t) k].displayName))
             return k;

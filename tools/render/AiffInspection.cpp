@@ -1,5 +1,6 @@
 #include "tools/render/AiffInspection.h"
 
+#include "tools/render/ChunkList.h"
 #include "tools/render/UnreadableAudioFile.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 namespace
 {
-constexpr juce::int64 chunkHeaderSize = 8;
 constexpr juce::int64 commonChunkSize = 18;
 constexpr juce::int64 soundChunkPreamble = 8;   // offset and block size, before the samples
 
@@ -28,12 +28,6 @@ struct AiffLayout
 
     bool complete() const { return bytesPerFrame && dataStart; }
 };
-
-void requireBody (HeaderFields& file, juce::int64 body, juce::int64 length)
-{
-    if (! file.holds (body, length))
-        throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
-}
 
 // The 80-bit extended number the rate is kept in: a 15-bit exponent, then a 64-bit mantissa with
 // its integer bit.
@@ -59,7 +53,7 @@ std::string describeSampleFormat (HeaderFields& file, juce::int64 body, juce::in
 
 void readCommonChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLength, AiffLayout& layout)
 {
-    requireBody (file, body, commonChunkSize);
+    chunkList::requireBody (file, body, commonChunkSize);
     const int channels = file.bigEndian16 (body);
     const int bitsPerSample = file.bigEndian16 (body + 6);
     layout.promisedFrames = file.bigEndian32 (body + 2);
@@ -76,7 +70,7 @@ void readCommonChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLeng
 
 void readSoundChunk (HeaderFields& file, juce::int64 body, std::uint64_t size, AiffLayout& layout)
 {
-    requireBody (file, body, soundChunkPreamble);
+    chunkList::requireBody (file, body, soundChunkPreamble);
     const auto offset = file.bigEndian32 (body);
 
     if (size < (std::uint64_t) soundChunkPreamble + offset)
@@ -97,27 +91,15 @@ std::optional<HeldAudio> inspectAiffFile (HeaderFields& file)
 
     AiffLayout layout;
 
-    for (juce::int64 chunk = 12; ! layout.complete();)
-    {
-        requireBody (file, chunk, chunkHeaderSize);
-        const auto id = file.fourCharacterCode (chunk);
-        const auto body = chunk + chunkHeaderSize;
-        const std::uint64_t size = file.bigEndian32 (chunk + 4);
-
-        if (id == "COMM")
-            readCommonChunk (file, body, (juce::int64) size, layout);
-        else if (id == "SSND")
-            readSoundChunk (file, body, size, layout);
-
-        if (size >= (std::uint64_t) file.fileSize())
+    chunkList::walk (
+        file, layout, [&] (juce::int64 chunk) { return file.bigEndian32 (chunk + 4); },
+        [&] (const std::string& id, juce::int64 body, std::uint64_t size)
         {
-            if (! layout.complete())
-                throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
-            break;
-        }
-
-        chunk = body + (juce::int64) size + (juce::int64) (size & 1);
-    }
+            if (id == "COMM")
+                readCommonChunk (file, body, (juce::int64) size, layout);
+            else if (id == "SSND")
+                readSoundChunk (file, body, size, layout);
+        });
 
     const auto bytesPresent = (std::uint64_t) std::max<juce::int64> (0, file.fileSize() - *layout.dataStart);
     const auto bytesHeld = std::min<std::uint64_t> (layout.dataSize, bytesPresent);

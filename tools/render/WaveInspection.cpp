@@ -1,5 +1,6 @@
 #include "tools/render/WaveInspection.h"
 
+#include "tools/render/ChunkList.h"
 #include "tools/render/UnreadableAudioFile.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 namespace
 {
-constexpr juce::int64 chunkHeaderSize = 8;
 constexpr std::uint32_t sizeKeptInDs64 = 0xffffffff;
 
 bool isWaveContainer (HeaderFields& file)
@@ -27,12 +27,6 @@ struct WaveLayout
 
     bool complete() const { return bytesPerFrame && dataStart; }
 };
-
-void requireBody (HeaderFields& file, juce::int64 body, juce::int64 length)
-{
-    if (! file.holds (body, length))
-        throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
-}
 
 constexpr std::uint16_t integerTag = 1, floatTag = 3, extensibleTag = 0xfffe;
 
@@ -55,7 +49,7 @@ std::string describeSampleFormat (HeaderFields& file, juce::int64 body, juce::in
 
 void readFormatChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLength, WaveLayout& layout)
 {
-    requireBody (file, body, 16);
+    chunkList::requireBody (file, body, 16);
     const int channels = file.littleEndian16 (body + 2);
     const int blockAlign = file.littleEndian16 (body + 12);
     layout.sampleRate = file.littleEndian32 (body + 4);
@@ -71,7 +65,7 @@ void readFormatChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLeng
 
 std::uint64_t readDs64DataSize (HeaderFields& file, juce::int64 body)
 {
-    requireBody (file, body, 16);
+    chunkList::requireBody (file, body, 16);
     return file.littleEndian64 (body + 8);
 }
 
@@ -95,35 +89,22 @@ std::optional<HeldAudio> inspectWaveFile (HeaderFields& file)
 
     WaveLayout layout;
 
-    for (juce::int64 chunk = 12; ! layout.complete();)
-    {
-        requireBody (file, chunk, chunkHeaderSize);
-        const auto id = file.fourCharacterCode (chunk);
-        const auto body = chunk + chunkHeaderSize;
-        const auto size = bodySize (file, chunk, layout);
-
-        if (id == "fmt ")
-            readFormatChunk (file, body, (juce::int64) size, layout);
-        else if (id == "ds64")
-            layout.ds64DataSize = readDs64DataSize (file, body);
-        else if (id == "data")
+    chunkList::walk (
+        file, layout, [&] (juce::int64 chunk) { return bodySize (file, chunk, layout); },
+        [&] (const std::string& id, juce::int64 body, std::uint64_t size)
         {
-            if (! layout.bytesPerFrame)
-                throw UnreadableAudioFile ("unsupported layout: the sample data comes before the format chunk");
-            layout.dataStart = body;
-            layout.dataSize = size;
-        }
-
-        // Sizes up to 2^64 - 1 must not wrap the position round to an earlier chunk.
-        if (size >= (std::uint64_t) file.fileSize())
-        {
-            if (! layout.complete())
-                throw UnreadableAudioFile::endsInsideHeader (file.fileSize());
-            break;
-        }
-
-        chunk = body + (juce::int64) size + (juce::int64) (size & 1);
-    }
+            if (id == "fmt ")
+                readFormatChunk (file, body, (juce::int64) size, layout);
+            else if (id == "ds64")
+                layout.ds64DataSize = readDs64DataSize (file, body);
+            else if (id == "data")
+            {
+                if (! layout.bytesPerFrame)
+                    throw UnreadableAudioFile ("unsupported layout: the sample data comes before the format chunk");
+                layout.dataStart = body;
+                layout.dataSize = size;
+            }
+        });
 
     const auto frameSize = (std::uint64_t) *layout.bytesPerFrame;
     const auto bytesHeld = std::min<std::uint64_t> (layout.dataSize, (std::uint64_t) (file.fileSize() - *layout.dataStart));
