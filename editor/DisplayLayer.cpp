@@ -25,7 +25,9 @@ void DisplayLayer::draw (juce::Graphics& g, juce::Rectangle<int> area, const Pai
 
     if (! picture.isValid() || scale != paintedScale || area != paintedArea)
     {
-        picture = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true, juce::SoftwareImageType());
+        // Kept without alpha: the layer is opaque, and the renderer copies opaque pixels where it
+        // would blend pixels that carry an alpha channel.
+        picture = juce::Image (juce::Image::RGB, pixelWidth, pixelHeight, true, juce::SoftwareImageType());
         juce::Graphics layer (picture);
         layer.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
                                 .scaled (scale));

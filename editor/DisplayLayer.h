@@ -7,7 +7,8 @@
 // A layer of the panel that changes only with the panel's size: painted once into an image at the
 // screen's own pixels for that size and display scale, then copied 1:1 on every paint (the
 // renderer's plain blit) instead of being drawn again. Made on the first paint at a new size or
-// scale, since only a paint knows the scale of the screen it lands on.
+// scale, since only a paint knows the scale of the screen it lands on. The painter covers the whole
+// area with opaque paint: the picture keeps no alpha.
 class DisplayLayer
 {
 public:

@@ -2,8 +2,9 @@
 
 #include "artwork/ArtworkGeometry.h"
 #include "artwork/ImageRescale.h"
-#include "editor/PanelFonts.h"
 #include "editor/PanelAnimation.h"
+#include "editor/PanelFonts.h"
+#include "editor/SampledImage.h"
 #include "editor/windows/SectionWindow.h"
 
 PanelLayout::PanelLayout (PanelParts& partsToUse) : parts (partsToUse)
@@ -22,9 +23,7 @@ void PanelLayout::setPreparedDrawing (bool shouldPrepare) noexcept
 
 std::size_t PanelLayout::getPreparedPictureBytes() const noexcept
 {
-    const auto& layer = staticLayer.getPicture();
-    auto bytes = layer.isValid() ? (std::size_t) layer.getWidth() * (std::size_t) layer.getHeight() * 4 : 0;
-    return bytes + windowPictures.memoryBytes();
+    return pictureBytes (staticLayer.getPicture()) + windowPictures.memoryBytes();
 }
 
 void PanelLayout::advance (const TickInputs& in, const EasingSteps& steps, const SharedMotion& shared)

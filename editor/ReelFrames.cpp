@@ -27,6 +27,9 @@ void ReelFrames::draw (juce::Graphics& g, const juce::Image& reel, const juce::A
     drawnYet = true;
     if (! usingFrames)
     {
+        // The round reel turned stays inside its square: nothing outside it is worth sampling.
+        juce::Graphics::ScopedSaveState inSquare (g);
+        g.reduceClipRegion ((reelSquare (reel, toScreen).toFloat() / scale).getSmallestIntegerContainer());
         drawImageSampled (g, reel, placement.rotated (angle, centre.x, centre.y), opacity);
         return;
     }
@@ -41,9 +44,14 @@ bool ReelFrames::wouldChange (float angle) const noexcept
     return usingFrames ? frameIndexOf (angle) != frameIndexOf (lastAngle) : angle != lastAngle;
 }
 
+juce::Rectangle<int> ReelFrames::reelSquare (const juce::Image& reel, const juce::AffineTransform& toScreen)
+{
+    return sampledArea (reel, toScreen).expanded (1);
+}
+
 bool ReelFrames::turnFitsBudget (const juce::Image& reel, const juce::AffineTransform& toScreen)
 {
-    const auto square = sampledArea (reel, toScreen).expanded (1);
+    const auto square = reelSquare (reel, toScreen);
     return (std::size_t) square.getWidth() * (std::size_t) square.getHeight() * 4 * framesPerTurn <= frameBudgetBytes;
 }
 
@@ -68,7 +76,7 @@ const ReelFrames::Frame& ReelFrames::frameAt (int index, const juce::Image& reel
         return frame;
 
     const auto turned = toScreen.rotated ((float) index * frameStep, centre.x, centre.y);
-    const auto area = sampledArea (reel, turned).getIntersection (sampledArea (reel, toScreen).expanded (1));
+    const auto area = sampledArea (reel, turned).getIntersection (reelSquare (reel, toScreen));
     frame.picture = juce::Image (juce::Image::ARGB, std::max (1, area.getWidth()), std::max (1, area.getHeight()), false,
                                  juce::SoftwareImageType());
     sampleImageInto (frame.picture, reel, turned, area);
@@ -80,7 +88,6 @@ std::size_t ReelFrames::memoryBytes() const noexcept
 {
     std::size_t bytes = 0;
     for (const auto& frame : frames)
-        if (frame.picture.isValid())
-            bytes += (std::size_t) frame.picture.getWidth() * (std::size_t) frame.picture.getHeight() * 4;
+        bytes += pictureBytes (frame.picture);
     return bytes;
 }

@@ -42,6 +42,8 @@ private:
 
     void forgetFramesUnlessPreparedFor (const juce::Image& reel, const juce::AffineTransform& toScreen,
                                         juce::Point<float> centre);
+    // The unturned reel's square at the screen's pixels, with the sampling's one-pixel ring.
+    static juce::Rectangle<int> reelSquare (const juce::Image& reel, const juce::AffineTransform& toScreen);
     static bool turnFitsBudget (const juce::Image& reel, const juce::AffineTransform& toScreen);
     const Frame& frameAt (int index, const juce::Image& reel, const juce::AffineTransform& toScreen,
                           juce::Point<float> centre);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <utility>
 
 namespace
@@ -26,52 +27,55 @@ struct Source
     }
 };
 
-// A pixel's four 8-bit channels as two pairs in 64-bit lanes, so that a weight up to 65536 can
-// multiply both channels of a pair at once without them running into each other.
-struct Lanes
+// The four source pixels around a sample position, each pair of horizontal neighbours in the low
+// 64 bits of a register: (x, y) and (x + 1, y) above, (x, y + 1) and (x + 1, y + 1) below.
+struct Neighbours
 {
-    std::uint64_t evens, odds;
+    __m128i above, below;
 };
 
-inline Lanes spread (std::uint32_t p) noexcept
+inline Neighbours neighboursAt (const Source& src, int x, int y) noexcept
 {
-    return { (std::uint64_t) (p & 0xffu) | ((std::uint64_t) ((p >> 16) & 0xffu) << 32),
-             (std::uint64_t) ((p >> 8) & 0xffu) | ((std::uint64_t) (p >> 24) << 32) };
+    if (x >= 0 && y >= 0 && x + 1 < src.width && y + 1 < src.height)
+        return { _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (src.pixels + (ptrdiff_t) y * src.lineStride + (ptrdiff_t) x * 4)),
+                 _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (src.pixels + (ptrdiff_t) (y + 1) * src.lineStride
+                                                                    + (ptrdiff_t) x * 4)) };
+    // Along the image's edge, neighbours outside it count as transparent.
+    return { _mm_set_epi32 (0, 0, (int) src.atOrClear (x + 1, y), (int) src.atOrClear (x, y)),
+             _mm_set_epi32 (0, 0, (int) src.atOrClear (x + 1, y + 1), (int) src.atOrClear (x, y + 1)) };
+}
+
+// The renderer's bilinear weighting, (sum of weight x pixel + 32768) >> 16 with weights
+// (256 - fx or fx) x (256 - fy or fy), done in two exact steps: across in 16-bit lanes (at most
+// 255 x 256), then down in floats, whose 24-bit mantissa holds every sum (below 2^24) exactly.
+inline std::uint32_t blend (Neighbours n, int fx, int fy) noexcept
+{
+    const auto zero = _mm_setzero_si128();
+    const auto across = _mm_set_epi16 ((short) fx, (short) fx, (short) fx, (short) fx, (short) (subPixels - fx),
+                                       (short) (subPixels - fx), (short) (subPixels - fx), (short) (subPixels - fx));
+    const auto weighAcross = [&] (__m128i pair)
+    {
+        const auto products = _mm_mullo_epi16 (_mm_unpacklo_epi8 (pair, zero), across);
+        return _mm_cvtepi32_ps (_mm_unpacklo_epi16 (_mm_add_epi16 (products, _mm_srli_si128 (products, 8)), zero));
+    };
+    const auto sum = _mm_add_ps (_mm_add_ps (_mm_mul_ps (weighAcross (n.above), _mm_set1_ps ((float) (subPixels - fy))),
+                                             _mm_mul_ps (weighAcross (n.below), _mm_set1_ps ((float) fy))),
+                                 _mm_set1_ps (32768.0f));
+    const auto channels = _mm_cvttps_epi32 (_mm_mul_ps (sum, _mm_set1_ps (1.0f / 65536.0f)));
+    const auto bytes = _mm_packus_epi16 (_mm_packs_epi32 (channels, channels), zero);
+    return (std::uint32_t) _mm_cvtsi128_si32 (bytes);
 }
 
 // One destination pixel from the four source pixels around (hiX, hiY), weighted in 256ths and
 // rounded as the renderer's bilinear fill does; neighbours outside the image count as transparent.
 inline std::uint32_t sampleBilinear (const Source& src, int hiX, int hiY) noexcept
 {
-    const int x = hiX >> 8, y = hiY >> 8;
-    const auto fx = (std::uint64_t) (hiX & (subPixels - 1)), fy = (std::uint64_t) (hiY & (subPixels - 1));
-
-    std::uint32_t p00, p10, p11, p01;
-    if (x >= 0 && y >= 0 && x + 1 < src.width && y + 1 < src.height)
-    {
-        p00 = src.at (x, y);
-        p10 = src.at (x + 1, y);
-        p11 = src.at (x + 1, y + 1);
-        p01 = src.at (x, y + 1);
-    }
-    else
-    {
-        p00 = src.atOrClear (x, y);
-        p10 = src.atOrClear (x + 1, y);
-        p11 = src.atOrClear (x + 1, y + 1);
-        p01 = src.atOrClear (x, y + 1);
-    }
-    if ((p00 | p10 | p11 | p01) == 0)
+    const auto around = neighboursAt (src, hiX >> 8, hiY >> 8);
+    // The clear corners of round sprites cost only this test.
+    const auto zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_or_si128 (around.above, around.below), zero)) == 0xffff)
         return 0;
-
-    const std::uint64_t rounding = 0x8000u | ((std::uint64_t) 0x8000u << 32);
-    const std::uint64_t w00 = (subPixels - fx) * (subPixels - fy), w10 = fx * (subPixels - fy), w11 = fx * fy,
-                        w01 = (subPixels - fx) * fy;
-    const auto a = spread (p00), b = spread (p10), c = spread (p11), d = spread (p01);
-    const auto evens = (a.evens * w00 + b.evens * w10 + c.evens * w11 + d.evens * w01 + rounding) >> 16;
-    const auto odds = (a.odds * w00 + b.odds * w10 + c.odds * w11 + d.odds * w01 + rounding) >> 16;
-    return (std::uint32_t) ((evens & 0xffu) | ((evens >> 16) & 0xff0000u) | ((odds & 0xffu) << 8)
-                            | (((odds >> 32) & 0xffu) << 24));
+    return blend (around, hiX & (subPixels - 1), hiY & (subPixels - 1));
 }
 
 // The columns [first, second) of a row whose sample footprints reach the image: the row starts

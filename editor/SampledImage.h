@@ -2,13 +2,18 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstddef>
+
 // Draws an image through an affine transform (editor pixels) at an opacity, as the renderer's
 // bilinear image fill does, but samples it here into a picture at the screen's pixels, limited to
 // the clip, and hands the renderer that picture as a whole-pixel copy. The renderer's own
 // transformed fill costs several times more per pixel, and the turning reels, the sun's frames and
 // the lamps are drawn on every tick. Pixels whose four source neighbours are all inside the image
-// come out exactly as the renderer's; along the image's outer edge it fades to transparent where
-// the renderer clamps and clips, which differs only on that outermost ring.
+// are weighted and rounded exactly as the renderer's; they come out the same to the bit wherever
+// the renderer steps through the image exactly (shifts by 256ths, doublings), while under a turn
+// its stepping drifts from the exact positions by up to a 256th of a pixel. Along the image's
+// outer edge it fades to transparent where the renderer clamps and clips, which differs only on
+// that outermost ring.
 void drawImageSampled (juce::Graphics&, const juce::Image&, const juce::AffineTransform& placement, float opacity);
 
 // The same, in two steps, for pictures sampled once and copied on many paints. toScreen maps the
@@ -20,6 +25,15 @@ void sampleImageInto (juce::Image& picture, const juce::Image&, const juce::Affi
                       juce::Rectangle<int> area);
 // A picture at the screen's pixels copied with its top-left at origin (screen pixels).
 void drawScreenPicture (juce::Graphics&, const juce::Image& picture, juce::Point<int> origin, float opacity);
+
+// The memory a kept picture holds.
+inline std::size_t pictureBytes (const juce::Image& picture) noexcept
+{
+    if (! picture.isValid())
+        return 0;
+    const auto pixelBytes = picture.getFormat() == juce::Image::RGB ? 3u : picture.getFormat() == juce::Image::ARGB ? 4u : 1u;
+    return (std::size_t) picture.getWidth() * (std::size_t) picture.getHeight() * pixelBytes;
+}
 
 // Whether a kept picture was sampled through exactly this transform (no tolerance: any change
 // moves some pixel's sample).

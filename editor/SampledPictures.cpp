@@ -55,7 +55,6 @@ std::size_t SampledPictures::memoryBytes() const noexcept
 {
     std::size_t bytes = 0;
     for (const auto& entry : entries)
-        if (entry.picture.isValid())
-            bytes += (std::size_t) entry.picture.getWidth() * (std::size_t) entry.picture.getHeight() * 4;
+        bytes += pictureBytes (entry.picture);
     return bytes;
 }

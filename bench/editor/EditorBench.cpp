@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int tapeVariant = (int) indexOf (SectionId::tape), fullVariant = -1;
+constexpr int tapeVariant = productVariants::tape, fullVariant = productVariants::master;
 constexpr int ticksPerSecond = 60;
 
 // A processor and its panel at a size, with the sections on at a middling amount.

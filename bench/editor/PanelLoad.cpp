@@ -132,7 +132,7 @@ std::optional<Options> parse (int argc, char** argv)
     {
         const juce::String key (argv[i]), value (argv[i + 1]);
         if (key == "--product" && (value == "tape" || value == "master"))
-            options.variant = value == "master" ? -1 : (int) indexOf (SectionId::tape);
+            options.variant = value == "master" ? productVariants::master : productVariants::tape;
         else if (key == "--panel")
             options.panel = value == "on";
         else if (key == "--scale")

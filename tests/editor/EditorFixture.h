@@ -2,6 +2,7 @@
 
 #include "editor/HexleyEditor.h"
 #include "processor/EmberFinish.h"
+#include "processor/SectionRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -61,5 +62,5 @@ struct PanelUnderTest
     double now = 10000.0;
 };
 
-inline constexpr int tapeVariant = 1;
-inline constexpr int fullVariant = -1;
+inline constexpr int tapeVariant = productVariants::tape;
+inline constexpr int fullVariant = productVariants::master;
