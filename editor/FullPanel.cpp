@@ -8,6 +8,7 @@
 #include "editor/PanelFonts.h"
 #include "editor/PanelGeometry.h"
 #include "editor/PlayingCard.h"
+#include "editor/SampledImage.h"
 
 using painting::atAlpha;
 using painting::drawCentredText;
@@ -35,6 +36,20 @@ constexpr float segmentDarkOpacity = 0.45f;
 constexpr float badgeLedOffOpacity = 0.72f, overFlashVisible = 0.001f;
 
 const char* const companyNameText = "Corvane";
+
+// A meter segment with its top-left at a whole editor pixel: at display scale 1 the editor-sized
+// picture as it is; on a high-density screen the one at the screen's pixels, copied to the same
+// place, sharp and without the renderer enlarging it on every tick.
+void drawSegment (juce::Graphics& g, const juce::Image& picture, juce::Point<int> at, float opacity, float displayScale)
+{
+    if (displayScale == 1.0f)
+    {
+        g.setOpacity (opacity);
+        g.drawImageAt (picture, at.x, at.y);
+        return;
+    }
+    drawScreenPicture (g, picture, (at.toFloat() * displayScale).roundToInt(), opacity);
+}
 }
 
 FullPanel::FullPanel (PanelParts& partsToUse, juce::AudioProcessorValueTreeState& tree) : PanelLayout (partsToUse)
@@ -323,6 +338,8 @@ void FullPanel::paintMeter (juce::Graphics& g)
     const float centreX = meter.getX() + meter.getWidth() / 2.0f;
     const float bottom = column.getBottom();
     const int segmentWidth = images.segmentOffImage.getWidth(), segmentHeight = images.segmentOffImage.getHeight();
+    const float displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto segments = parts.images.segmentsForDisplay (displayScale);
 
     juce::Graphics::ScopedSaveState inMeter (g);
     g.reduceClipRegion (meterRect);
@@ -331,15 +348,11 @@ void FullPanel::paintMeter (juce::Graphics& g)
         // Drawn unscaled at whole pixels: the segment images already have their final size.
         const int x = juce::roundToInt (centreX - (float) segmentWidth / 2.0f);
         const int y = juce::roundToInt (bottom - ((float) i + 0.5f) * step - (float) segmentHeight / 2.0f);
-        g.setOpacity (segmentDarkOpacity + (1.0f - segmentDarkOpacity) * lamp);
-        g.drawImageAt (images.segmentOffImage, x, y);
+        drawSegment (g, segments.off, { x, y }, segmentDarkOpacity + (1.0f - segmentDarkOpacity) * lamp, displayScale);
 
         const float lit = std::min (1.0f, litCount - (float) i);
         if (lit > 0.0f)
-        {
-            g.setOpacity (lit);
-            g.drawImageAt (i == panel::meterSegments - 1 ? images.redSegmentImage : images.segmentOnImage, x, y);
-        }
+            drawSegment (g, i == panel::meterSegments - 1 ? segments.red : segments.on, { x, y }, lit, displayScale);
     }
     g.setOpacity (1.0f);
 }

@@ -117,6 +117,7 @@ void PanelImages::rescaleForFullPanel (int width, int height, int segmentWidth, 
 {
     scaledBackdrop = rescaleHighQuality (backdrop, width, height);
     displayBackdrop = {};
+    displaySegments = {};
     segmentOffImage = rescaleHighQuality (segmentOffCell, segmentWidth, segmentHeight);
     segmentOnImage = rescaleHighQuality (segmentOnCell, segmentWidth, segmentHeight);
     redSegmentImage = rescaleHighQuality (redSegmentCell, segmentWidth, segmentHeight);
@@ -129,4 +130,17 @@ const juce::Image& PanelImages::backdropForDisplay (int width, int height, float
     if (displayBackdrop.getWidth() != pixelWidth || displayBackdrop.getHeight() != pixelHeight)
         displayBackdrop = rescaleHighQuality (backdrop, pixelWidth, pixelHeight);
     return displayBackdrop;
+}
+
+PanelImages::MeterSegments PanelImages::segmentsForDisplay (float displayScale)
+{
+    if (displayScale == 1.0f)
+        return { segmentOffImage, segmentOnImage, redSegmentImage };
+    const int pixelWidth = juce::roundToInt ((float) segmentOffImage.getWidth() * displayScale);
+    const int pixelHeight = juce::roundToInt ((float) segmentOffImage.getHeight() * displayScale);
+    if (displaySegments.off.getWidth() != pixelWidth || displaySegments.off.getHeight() != pixelHeight)
+        displaySegments = { rescaleHighQuality (segmentOffCell, pixelWidth, pixelHeight),
+                            rescaleHighQuality (segmentOnCell, pixelWidth, pixelHeight),
+                            rescaleHighQuality (redSegmentCell, pixelWidth, pixelHeight) };
+    return displaySegments;
 }

@@ -22,6 +22,14 @@ struct PanelImages
     // the editor's size (enlarged from the picture where the picture is smaller), so that it is
     // drawn as a plain copy. Made again only when that size changes.
     const juce::Image& backdropForDisplay (int width, int height, float displayScale);
+    // Full panel: the meter segments at the screen's pixels, the editor-sized ones at display scale
+    // 1; on other screens made from the cells, again only when the scale or the segments' size
+    // changes, so that they are copied 1:1 rather than enlarged by the renderer on every tick.
+    struct MeterSegments
+    {
+        juce::Image off, on, red;
+    };
+    MeterSegments segmentsForDisplay (float displayScale);
 
     juce::Image backdrop;          // erased working copy (full panel)
     juce::Image scaledBackdrop;    // W x H (full panel)
@@ -35,6 +43,7 @@ struct PanelImages
     juce::Image lampOffImage, lampOnImage, redLampImage;
     juce::Image segmentOffCell, segmentOnCell, redSegmentCell;
     juce::Image segmentOffImage, segmentOnImage, redSegmentImage;   // at the meter segment size
+    MeterSegments displaySegments;   // the segment size times the display scale, when not 1
     juce::Image cardFrontImage, cardBackImage;
     std::vector<juce::Image> sheenFootageFrames, sheenPaleFrames;
     juce::Image sunspotMask;
