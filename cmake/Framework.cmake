@@ -4,6 +4,22 @@
 # objects are taken by the linker only where something refers to them.
 add_library(tovrel_framework STATIC)
 
+# A sanitizer build compiles the modules without the sanitizers, which a Release build of the same
+# tree has already done with the same definitions: pointed at that build's library, it links it
+# instead of compiling the modules a second and a third time.
+set(TOVREL_PREBUILT_FRAMEWORK "" CACHE FILEPATH
+    "The framework library of another build of this tree, linked instead of compiling the modules here")
+if(TOVREL_PREBUILT_FRAMEWORK)
+    if(NOT EXISTS "${TOVREL_PREBUILT_FRAMEWORK}")
+        message(FATAL_ERROR "TOVREL_PREBUILT_FRAMEWORK names no file: ${TOVREL_PREBUILT_FRAMEWORK}")
+    endif()
+    # The modules' sources still reach this target through the modules' interfaces, which also give
+    # it the include paths and definitions its users compile with; here they are not compiled.
+    file(GLOB module_sources "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.c")
+    set_source_files_properties(${module_sources} PROPERTIES HEADER_FILE_ONLY ON)
+    target_link_libraries(tovrel_framework INTERFACE "${TOVREL_PREBUILT_FRAMEWORK}")
+endif()
+
 target_link_libraries(tovrel_framework
     PRIVATE
         juce::juce_audio_utils
