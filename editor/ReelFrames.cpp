@@ -7,13 +7,6 @@
 namespace
 {
 constexpr float frameStep = juce::MathConstants<float>::twoPi / (float) ReelFrames::framesPerTurn;
-
-// The unturned reel's square at the screen's pixels, with the sampling's one-pixel ring: the round
-// reel turned stays inside it.
-juce::Rectangle<int> reelSquare (const juce::Image& reel, const juce::AffineTransform& toScreen)
-{
-    return sampledArea (reel, toScreen).expanded (1);
-}
 }
 
 int ReelFrames::frameIndexOf (float angle) noexcept
@@ -32,19 +25,34 @@ void ReelFrames::draw (juce::Graphics& g, const juce::Image& reel, const juce::A
     forgetFramesUnlessPreparedFor (reel, toScreen, centre * scale);
     lastAngle = angle;
     drawnYet = true;
-    const int index = frameIndexOf (angle);
-    if (reel.getFormat() != juce::Image::ARGB)
+    if (! usingFrames)
     {
-        drawImageSampled (g, reel, placement.rotated ((float) index * frameStep, centre.x, centre.y), opacity);
+        // The round reel turned stays inside its square: nothing outside it is worth sampling.
+        juce::Graphics::ScopedSaveState inSquare (g);
+        g.reduceClipRegion ((reelSquare (reel, toScreen).toFloat() / scale).getSmallestIntegerContainer());
+        drawImageSampled (g, reel, placement.rotated (angle, centre.x, centre.y), opacity);
         return;
     }
-    const auto& frame = frameAt (index, reel, toScreen, centre * scale);
+    const auto& frame = frameAt (frameIndexOf (angle), reel, toScreen, centre * scale);
     drawScreenPicture (g, frame.picture, frame.origin, opacity);
 }
 
 bool ReelFrames::wouldChange (float angle) const noexcept
 {
-    return ! drawnYet || frameIndexOf (angle) != frameIndexOf (lastAngle);
+    if (! drawnYet)
+        return true;
+    return usingFrames ? frameIndexOf (angle) != frameIndexOf (lastAngle) : angle != lastAngle;
+}
+
+juce::Rectangle<int> ReelFrames::reelSquare (const juce::Image& reel, const juce::AffineTransform& toScreen)
+{
+    return sampledArea (reel, toScreen).expanded (1);
+}
+
+bool ReelFrames::turnFitsBudget (const juce::Image& reel, const juce::AffineTransform& toScreen)
+{
+    const auto square = reelSquare (reel, toScreen);
+    return (std::size_t) square.getWidth() * (std::size_t) square.getHeight() * 4 * framesPerTurn <= frameBudgetBytes;
 }
 
 void ReelFrames::forgetFramesUnlessPreparedFor (const juce::Image& reel, const juce::AffineTransform& toScreen,
@@ -54,10 +62,10 @@ void ReelFrames::forgetFramesUnlessPreparedFor (const juce::Image& reel, const j
         return;
     for (auto& frame : frames)
         frame = {};
-    keptBytes = 0;
     preparedReel = reel.getPixelData();
     preparedTransform = toScreen;
     preparedCentre = centre;
+    usingFrames = reel.getFormat() == juce::Image::ARGB && turnFitsBudget (reel, toScreen);
 }
 
 const ReelFrames::Frame& ReelFrames::frameAt (int index, const juce::Image& reel, const juce::AffineTransform& toScreen,
@@ -67,33 +75,19 @@ const ReelFrames::Frame& ReelFrames::frameAt (int index, const juce::Image& reel
     if (frame.picture.isValid())
         return frame;
 
-    const auto square = reelSquare (reel, toScreen);
-    const auto frameBytes = (std::size_t) square.getWidth() * (std::size_t) square.getHeight() * 4;
-    if (keptBytes + frameBytes > frameBudgetBytes)
-    {
-        sampleFrame (passing, index, reel, toScreen, centre);
-        return passing;
-    }
-    sampleFrame (frame, index, reel, toScreen, centre);
-    keptBytes += pictureBytes (frame.picture);
-    return frame;
-}
-
-// Samples the reel turned to the frame's angle into the frame, reusing its picture where that
-// has the size.
-void ReelFrames::sampleFrame (Frame& frame, int index, const juce::Image& reel, const juce::AffineTransform& toScreen,
-                              juce::Point<float> centre) const
-{
     const auto turned = toScreen.rotated ((float) index * frameStep, centre.x, centre.y);
     const auto area = sampledArea (reel, turned).getIntersection (reelSquare (reel, toScreen));
-    const int width = std::max (1, area.getWidth()), height = std::max (1, area.getHeight());
-    if (frame.picture.getWidth() != width || frame.picture.getHeight() != height)
-        frame.picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    frame.picture = juce::Image (juce::Image::ARGB, std::max (1, area.getWidth()), std::max (1, area.getHeight()), false,
+                                 juce::SoftwareImageType());
     sampleImageInto (frame.picture, reel, turned, area);
     frame.origin = area.getPosition();
+    return frame;
 }
 
 std::size_t ReelFrames::memoryBytes() const noexcept
 {
-    return keptBytes + pictureBytes (passing.picture);
+    std::size_t bytes = 0;
+    for (const auto& frame : frames)
+        bytes += pictureBytes (frame.picture);
+    return bytes;
 }

@@ -11,9 +11,8 @@
 // frame is sampled the first time it is shown at the reel's current place and display scale and
 // then copied 1:1 on every paint, so a turning reel costs a copy of its own square rather than a
 // resampling of it on every tick. The reel is round, so a frame keeps only the reel's square.
-// Frames are kept up to frameBudgetBytes per reel; on a large panel or at display scale 2 a turn
-// takes more, and the frames past the budget are sampled again each time they are shown (into one
-// reused picture), so the reel still moves by whole degrees and costs less the more of it is kept.
+// Where a turn's frames would take more than frameBudgetBytes (a large panel, or display scale
+// 2), the reel is sampled afresh on every draw instead, as the reference drawing does.
 class ReelFrames
 {
 public:
@@ -24,14 +23,14 @@ public:
     static int frameIndexOf (float angle) noexcept;
 
     // Draws the reel, placed by the transform (editor pixels) before it turns about the centre,
-    // turned by the angle's whole degree at the opacity.
+    // turned by the angle at the opacity.
     void draw (juce::Graphics&, const juce::Image& reel, const juce::AffineTransform& placement,
                juce::Point<float> centre, float angle, float opacity);
 
     // Whether a draw at this angle would show anything other than the last draw did.
     bool wouldChange (float angle) const noexcept;
 
-    // The bytes of the frames kept so far (at most frameBudgetBytes), and of the reused picture.
+    // The bytes of the frames made so far; all of them once the reel has turned once.
     std::size_t memoryBytes() const noexcept;
 
 private:
@@ -43,17 +42,17 @@ private:
 
     void forgetFramesUnlessPreparedFor (const juce::Image& reel, const juce::AffineTransform& toScreen,
                                         juce::Point<float> centre);
+    // The unturned reel's square at the screen's pixels, with the sampling's one-pixel ring.
+    static juce::Rectangle<int> reelSquare (const juce::Image& reel, const juce::AffineTransform& toScreen);
+    static bool turnFitsBudget (const juce::Image& reel, const juce::AffineTransform& toScreen);
     const Frame& frameAt (int index, const juce::Image& reel, const juce::AffineTransform& toScreen,
                           juce::Point<float> centre);
-    void sampleFrame (Frame&, int index, const juce::Image& reel, const juce::AffineTransform& toScreen,
-                      juce::Point<float> centre) const;
 
     std::array<Frame, framesPerTurn> frames;
-    Frame passing;   // a frame past the budget, sampled for this paint
-    std::size_t keptBytes = 0;
     juce::AffineTransform preparedTransform;
     juce::Point<float> preparedCentre;
     const juce::ImagePixelData* preparedReel = nullptr;
+    bool usingFrames = false;
     float lastAngle = 0.0f;
     bool drawnYet = false;
 };
