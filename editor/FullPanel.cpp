@@ -36,20 +36,6 @@ constexpr float segmentDarkOpacity = 0.45f;
 constexpr float badgeLedOffOpacity = 0.72f, overFlashVisible = 0.001f;
 
 const char* const companyNameText = "Corvane";
-
-// A meter segment with its top-left at a whole editor pixel: at display scale 1 the editor-sized
-// picture as it is; on a high-density screen the one at the screen's pixels, copied to the same
-// place, sharp and without the renderer enlarging it on every tick.
-void drawSegment (juce::Graphics& g, const juce::Image& picture, juce::Point<int> at, float opacity, float displayScale)
-{
-    if (displayScale == 1.0f)
-    {
-        g.setOpacity (opacity);
-        g.drawImageAt (picture, at.x, at.y);
-        return;
-    }
-    drawScreenPicture (g, picture, (at.toFloat() * displayScale).roundToInt(), opacity);
-}
 }
 
 FullPanel::FullPanel (PanelParts& partsToUse, juce::AudioProcessorValueTreeState& tree) : PanelLayout (partsToUse)
@@ -345,14 +331,16 @@ void FullPanel::paintMeter (juce::Graphics& g)
     g.reduceClipRegion (meterRect);
     for (int i = 0; i < panel::meterSegments; ++i)
     {
-        // Drawn unscaled at whole pixels: the segment images already have their final size.
-        const int x = juce::roundToInt (centreX - (float) segmentWidth / 2.0f);
-        const int y = juce::roundToInt (bottom - ((float) i + 0.5f) * step - (float) segmentHeight / 2.0f);
-        drawSegment (g, segments.off, { x, y }, segmentDarkOpacity + (1.0f - segmentDarkOpacity) * lamp, displayScale);
+        // Copied 1:1 to a whole editor pixel: the segments' pictures already have their final size
+        // at the screen's pixels.
+        const juce::Point<float> topLeft { (float) juce::roundToInt (centreX - (float) segmentWidth / 2.0f),
+                                           (float) juce::roundToInt (bottom - ((float) i + 0.5f) * step
+                                                                     - (float) segmentHeight / 2.0f) };
+        const auto origin = (topLeft * displayScale).roundToInt();
+        drawScreenPicture (g, segments.off, origin, segmentDarkOpacity + (1.0f - segmentDarkOpacity) * lamp);
 
         const float lit = std::min (1.0f, litCount - (float) i);
         if (lit > 0.0f)
-            drawSegment (g, i == panel::meterSegments - 1 ? segments.red : segments.on, { x, y }, lit, displayScale);
+            drawScreenPicture (g, i == panel::meterSegments - 1 ? segments.red : segments.on, origin, lit);
     }
-    g.setOpacity (1.0f);
 }

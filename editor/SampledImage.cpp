@@ -25,6 +25,11 @@ struct Source
     {
         return x >= 0 && y >= 0 && x < width && y < height ? at (x, y) : 0u;
     }
+    // The pixel and its right-hand neighbour in the low 64 bits of a register.
+    __m128i pairAt (int x, int y) const noexcept
+    {
+        return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pixels + (ptrdiff_t) y * lineStride + (ptrdiff_t) x * 4));
+    }
 };
 
 // The four source pixels around a sample position, each pair of horizontal neighbours in the low
@@ -37,9 +42,7 @@ struct Neighbours
 inline Neighbours neighboursAt (const Source& src, int x, int y) noexcept
 {
     if (x >= 0 && y >= 0 && x + 1 < src.width && y + 1 < src.height)
-        return { _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (src.pixels + (ptrdiff_t) y * src.lineStride + (ptrdiff_t) x * 4)),
-                 _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (src.pixels + (ptrdiff_t) (y + 1) * src.lineStride
-                                                                    + (ptrdiff_t) x * 4)) };
+        return { src.pairAt (x, y), src.pairAt (x, y + 1) };
     // Along the image's edge, neighbours outside it count as transparent.
     return { _mm_set_epi32 (0, 0, (int) src.atOrClear (x + 1, y), (int) src.atOrClear (x, y)),
              _mm_set_epi32 (0, 0, (int) src.atOrClear (x + 1, y + 1), (int) src.atOrClear (x, y + 1)) };
