@@ -48,37 +48,82 @@ inline Neighbours neighboursAt (const Source& src, int x, int y) noexcept
              _mm_set_epi32 (0, 0, (int) src.atOrClear (x + 1, y + 1), (int) src.atOrClear (x, y + 1)) };
 }
 
-// The renderer's bilinear weighting, (sum of weight x pixel + 32768) >> 16 with weights
-// (256 - fx or fx) x (256 - fy or fy), done in two exact steps: across in 16-bit lanes (at most
-// 255 x 256), then down in floats, whose 24-bit mantissa holds every sum (below 2^24) exactly.
-inline std::uint32_t blend (Neighbours n, int fx, int fy) noexcept
+inline bool allClear (Neighbours first, Neighbours second) noexcept
 {
-    const auto zero = _mm_setzero_si128();
-    const auto across = _mm_set_epi16 ((short) fx, (short) fx, (short) fx, (short) fx, (short) (subPixels - fx),
-                                       (short) (subPixels - fx), (short) (subPixels - fx), (short) (subPixels - fx));
-    const auto weighAcross = [&] (__m128i pair)
-    {
-        const auto products = _mm_mullo_epi16 (_mm_unpacklo_epi8 (pair, zero), across);
-        return _mm_cvtepi32_ps (_mm_unpacklo_epi16 (_mm_add_epi16 (products, _mm_srli_si128 (products, 8)), zero));
-    };
-    const auto sum = _mm_add_ps (_mm_add_ps (_mm_mul_ps (weighAcross (n.above), _mm_set1_ps ((float) (subPixels - fy))),
-                                             _mm_mul_ps (weighAcross (n.below), _mm_set1_ps ((float) fy))),
-                                 _mm_set1_ps (32768.0f));
-    const auto channels = _mm_cvttps_epi32 (_mm_mul_ps (sum, _mm_set1_ps (1.0f / 65536.0f)));
-    const auto bytes = _mm_packus_epi16 (_mm_packs_epi32 (channels, channels), zero);
-    return (std::uint32_t) _mm_cvtsi128_si32 (bytes);
+    const auto all = _mm_or_si128 (_mm_or_si128 (first.above, first.below), _mm_or_si128 (second.above, second.below));
+    return _mm_movemask_epi8 (_mm_cmpeq_epi32 (all, _mm_setzero_si128())) == 0xffff;
 }
 
-// One destination pixel from the four source pixels around (hiX, hiY), weighted in 256ths and
-// rounded as the renderer's bilinear fill does; neighbours outside the image count as transparent.
-inline std::uint32_t sampleBilinear (const Source& src, int hiX, int hiY) noexcept
+// Two samples' sub-pixel weights in 16-bit lanes, the first sample's in the low four lanes and the
+// second's in the high four, from positions in 65536ths of a pixel laid out (x1, y1, x2, y2).
+struct Weights
 {
-    const auto around = neighboursAt (src, hiX >> 8, hiY >> 8);
-    // The clear corners of round sprites cost only this test.
+    __m128i x, y;
+};
+
+inline Weights weightsAt (__m128i positions) noexcept
+{
+    // The 256ths within the pixel, one per 32-bit lane: (fx1, fy1, fx2, fy2) in the low words.
+    const auto fractions = _mm_and_si128 (_mm_srai_epi32 (positions, 8), _mm_set1_epi32 (subPixels - 1));
+    return { _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (fractions, 0x00), 0x00),
+             _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (fractions, 0xaa), 0xaa) };
+}
+
+// The renderer's bilinear weighting for two samples at once, (sum of weight x pixel + 32768) >> 16
+// with weights (256 - fx or fx) x (256 - fy or fy), in 16-bit lanes and exactly: across, each row's
+// weighted sum A is at most 255 x 256; down, A = 256 hi + lo is weighted by its two bytes apart, and
+// (256 H + L + 32768) >> 16 = (H + (L >> 8) + 128) >> 8 with every sum below 65536. Returns both
+// pixels in the low 64 bits.
+inline __m128i blendTwo (Neighbours first, Neighbours second, Weights w) noexcept
+{
     const auto zero = _mm_setzero_si128();
-    if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_or_si128 (around.above, around.below), zero)) == 0xffff)
-        return 0;
-    return blend (around, hiX & (subPixels - 1), hiY & (subPixels - 1));
+    const auto full = _mm_set1_epi16 ((short) subPixels);
+    // Each neighbour of both samples in 16-bit lanes: the first sample's channels, then the second's.
+    const auto above = _mm_unpacklo_epi32 (first.above, second.above);
+    const auto below = _mm_unpacklo_epi32 (first.below, second.below);
+    const auto weighAcross = [&] (__m128i leftAndRight)
+    {
+        return _mm_add_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (leftAndRight, zero), _mm_sub_epi16 (full, w.x)),
+                              _mm_mullo_epi16 (_mm_unpackhi_epi8 (leftAndRight, zero), w.x));
+    };
+    const auto top = weighAcross (above), bottom = weighAcross (below);
+    const auto upper = _mm_sub_epi16 (full, w.y);
+    const auto lowBytes = _mm_set1_epi16 (0xff);
+    const auto high = _mm_add_epi16 (_mm_mullo_epi16 (_mm_srli_epi16 (top, 8), upper),
+                                     _mm_mullo_epi16 (_mm_srli_epi16 (bottom, 8), w.y));
+    const auto low = _mm_add_epi16 (_mm_mullo_epi16 (_mm_and_si128 (top, lowBytes), upper),
+                                    _mm_mullo_epi16 (_mm_and_si128 (bottom, lowBytes), w.y));
+    const auto channels = _mm_srli_epi16 (_mm_add_epi16 (_mm_add_epi16 (high, _mm_srli_epi16 (low, 8)),
+                                                         _mm_set1_epi16 (128)),
+                                          8);
+    return _mm_packus_epi16 (channels, channels);
+}
+
+// Samples a row's columns [first, last) into line, two at a time. hiX and hiY are the first
+// column's source position in 65536ths of a pixel, stepped by (stepX, stepY) per column; each
+// sample is weighted from the four source pixels around it, neighbours outside the image counting
+// as transparent.
+void sampleRow (std::uint32_t* line, const Source& src, int first, int last, std::int64_t hiX, std::int64_t hiY,
+                std::int64_t stepX, std::int64_t stepY) noexcept
+{
+    // The same positions in 32-bit lanes, for the weights; a row's positions lie within a pixel
+    // of the image, far inside the lanes' range.
+    auto positions = _mm_set_epi32 ((int) (hiY + stepY), (int) (hiX + stepX), (int) hiY, (int) hiX);
+    const auto twoSteps = _mm_set_epi32 ((int) (2 * stepY), (int) (2 * stepX), (int) (2 * stepY), (int) (2 * stepX));
+    for (int column = first; column < last; column += 2)
+    {
+        const auto one = neighboursAt (src, (int) (hiX >> 16), (int) (hiY >> 16));
+        const auto two = neighboursAt (src, (int) ((hiX + stepX) >> 16), (int) ((hiY + stepY) >> 16));
+        // The clear corners of round sprites cost only this test.
+        const auto pixels = allClear (one, two) ? _mm_setzero_si128() : blendTwo (one, two, weightsAt (positions));
+        if (column + 1 < last)
+            _mm_storel_epi64 (reinterpret_cast<__m128i*> (line + column), pixels);
+        else
+            line[column] = (std::uint32_t) _mm_cvtsi128_si32 (pixels);
+        hiX += 2 * stepX;
+        hiY += 2 * stepY;
+        positions = _mm_add_epi32 (positions, twoSteps);
+    }
 }
 
 // The columns [first, second) of a row whose sample footprints reach the image: the row starts
@@ -135,14 +180,9 @@ void sampleImageInto (juce::Image& picture, const juce::Image& image, const juce
         toImage.transformPoint (u, v);
         const auto span = spanOnImage (u, v, toImage.mat00, toImage.mat10, src, area.getWidth());
         std::fill (line, line + area.getWidth(), 0u);
-        auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepX * span.first;
-        auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepY * span.first;
-        for (int column = span.first; column < span.second; ++column)
-        {
-            line[column] = sampleBilinear (src, (int) (hiX >> 8), (int) (hiY >> 8));
-            hiX += stepX;
-            hiY += stepY;
-        }
+        const auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepX * span.first;
+        const auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepY * span.first;
+        sampleRow (line, src, span.first, span.second, hiX, hiY, stepX, stepY);
     }
 }
 
