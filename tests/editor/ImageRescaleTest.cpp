@@ -56,3 +56,34 @@ TEST (ImageRescale, EmptySourceOrSizeGivesAnEmptyImage)
     EXPECT_FALSE (rescaleHighQuality (noise (8), 0, 10).isValid());
     EXPECT_FALSE (rescaleHighQuality (noise (8), 10, 0).isValid());
 }
+
+// The renderer paints a transformed image's last column only in part where it meets the target's
+// edge; a rescale must still paint every pixel in full, or the edge shows what the memory held.
+TEST (ImageRescale, AFlatPictureStaysFlatToItsLastColumnAndRow)
+{
+    const struct
+    {
+        juce::Image::PixelFormat format;
+        int fromWidth, fromHeight, toWidth, toHeight;
+    } rows[] {
+        { juce::Image::RGB, 2048, 683, 820, 273 },   // the backdrop at the full panel's smallest size
+        { juce::Image::RGB, 300, 300, 131, 77 },
+        { juce::Image::ARGB, 200, 120, 333, 201 },   // enlarged
+        { juce::Image::ARGB, 64, 64, 20, 20 },
+    };
+    const auto colour = juce::Colour (0xff3080c0);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << row.fromWidth << " x " << row.fromHeight << " to " << row.toWidth << " x "
+                                         << row.toHeight);
+        juce::Image flat (row.format, row.fromWidth, row.fromHeight, false);
+        flat.clear (flat.getBounds(), colour);
+        const auto rescaled = rescaleHighQuality (flat, row.toWidth, row.toHeight);
+        ASSERT_EQ (rescaled.getBounds(), juce::Rectangle<int> (row.toWidth, row.toHeight));
+        int otherPixels = 0;
+        for (int y = 0; y < row.toHeight; ++y)
+            for (int x = 0; x < row.toWidth; ++x)
+                otherPixels += rescaled.getPixelAt (x, y) != colour ? 1 : 0;
+        EXPECT_EQ (otherPixels, 0);
+    }
+}
