@@ -90,7 +90,8 @@ void HexleyEditor::setClock (std::function<double()> newClock)
 
 void HexleyEditor::timerCallback()
 {
-    tick (clock(), isShowing());
+    const double now = clock();
+    tick (now, showingCheck.isShowing (*this, now));
 }
 
 // Within a tick the requests wait for the tick's end, to be joined; a control's own change

@@ -5,6 +5,7 @@
 #include "editor/PanelImages.h"
 #include "editor/PanelLayout.h"
 #include "editor/RepaintRegions.h"
+#include "editor/ShowingCheck.h"
 #include "processor/DisplayRecord.h"
 #include "processor/SectionRegistry.h"
 
@@ -39,7 +40,8 @@ public:
     int getVariantIndex() const noexcept { return variantIndex; }
 
     // One timer tick at the given time (milliseconds of the high-resolution counter) and
-    // visibility. The timer calls it with the clock and isShowing(); tests drive it directly.
+    // visibility. The timer calls it with the clock and whether the panel is on screen; tests
+    // drive it directly.
     void tick (double nowMs, bool showing);
     void setClock (std::function<double()> newClock);
 
@@ -84,6 +86,7 @@ private:
     std::function<double()> clock;
     double lastTickTime;
     bool ticking = false;
+    ShowingCheck showingCheck;
     RepaintRegions tickRepaints;
     std::unique_ptr<PanelLayout> layout;
     PanelControls controls;

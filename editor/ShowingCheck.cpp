@@ -1,0 +1,21 @@
+#include "editor/ShowingCheck.h"
+
+bool ShowingCheck::isShowing (const juce::Component& component, double nowMs)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return false;
+
+    // A clock that went backwards (a new clock) asks again too.
+    if (! askedYet || nowMs - lastAskedMs >= minimisedCheckMs || nowMs < lastAskedMs)
+    {
+        minimised = peer->isMinimised();
+        lastAskedMs = nowMs;
+        askedYet = true;
+    }
+    return ! minimised;
+}
