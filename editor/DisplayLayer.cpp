@@ -1,5 +1,7 @@
 #include "editor/DisplayLayer.h"
 
+#include "editor/SampledImage.h"
+
 void DisplayLayer::setCaching (bool shouldCache) noexcept
 {
     caching = shouldCache;
@@ -18,16 +20,15 @@ void DisplayLayer::draw (juce::Graphics& g, juce::Rectangle<int> area, const Pai
     }
 
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int pixelWidth = juce::roundToInt ((float) area.getWidth() * scale);
-    const int pixelHeight = juce::roundToInt ((float) area.getHeight() * scale);
-    if (pixelWidth < 1 || pixelHeight < 1)
+    const auto pixels = screenPixelSize (area.getWidth(), area.getHeight(), scale);
+    if (pixels.isEmpty())
         return;
 
     if (! picture.isValid() || scale != paintedScale || area != paintedArea)
     {
         // Kept without alpha: the layer is opaque, and the renderer copies opaque pixels where it
         // would blend pixels that carry an alpha channel.
-        picture = juce::Image (juce::Image::RGB, pixelWidth, pixelHeight, true, juce::SoftwareImageType());
+        picture = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics layer (picture);
         layer.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
                                 .scaled (scale));
@@ -39,7 +40,7 @@ void DisplayLayer::draw (juce::Graphics& g, juce::Rectangle<int> area, const Pai
     // Scaled back by exactly what it was painted at: the renderer sees a whole-pixel copy.
     juce::Graphics::ScopedSaveState unchanged (g);
     g.setOpacity (1.0f);
-    g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) area.getWidth() / (float) pixelWidth,
-                                                                   (float) area.getHeight() / (float) pixelHeight)
+    g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) area.getWidth() / (float) pixels.getWidth(),
+                                                                   (float) area.getHeight() / (float) pixels.getHeight())
                                          .translated ((float) area.getX(), (float) area.getY()));
 }

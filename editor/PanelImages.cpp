@@ -8,6 +8,7 @@
 #include "artwork/PixelTints.h"
 #include "artwork/SheenImages.h"
 #include "artwork/SpriteCuts.h"
+#include "editor/SampledImage.h"
 
 #include <algorithm>
 #include <numeric>
@@ -125,10 +126,9 @@ void PanelImages::rescaleForFullPanel (int width, int height, int segmentWidth, 
 
 const juce::Image& PanelImages::backdropForDisplay (int width, int height, float displayScale)
 {
-    const int pixelWidth = juce::roundToInt ((float) width * displayScale);
-    const int pixelHeight = juce::roundToInt ((float) height * displayScale);
-    if (displayBackdrop.getWidth() != pixelWidth || displayBackdrop.getHeight() != pixelHeight)
-        displayBackdrop = rescaleHighQuality (backdrop, pixelWidth, pixelHeight);
+    const auto pixels = screenPixelSize (width, height, displayScale);
+    if (displayBackdrop.getBounds() != pixels)
+        displayBackdrop = rescaleHighQuality (backdrop, pixels.getWidth(), pixels.getHeight());
     return displayBackdrop;
 }
 
@@ -136,11 +136,10 @@ PanelImages::MeterSegments PanelImages::segmentsForDisplay (float displayScale)
 {
     if (displayScale == 1.0f)
         return { segmentOffImage, segmentOnImage, redSegmentImage };
-    const int pixelWidth = juce::roundToInt ((float) segmentOffImage.getWidth() * displayScale);
-    const int pixelHeight = juce::roundToInt ((float) segmentOffImage.getHeight() * displayScale);
-    if (displaySegments.off.getWidth() != pixelWidth || displaySegments.off.getHeight() != pixelHeight)
-        displaySegments = { rescaleHighQuality (segmentOffCell, pixelWidth, pixelHeight),
-                            rescaleHighQuality (segmentOnCell, pixelWidth, pixelHeight),
-                            rescaleHighQuality (redSegmentCell, pixelWidth, pixelHeight) };
+    const auto pixels = screenPixelSize (segmentOffImage.getWidth(), segmentOffImage.getHeight(), displayScale);
+    if (displaySegments.off.getBounds() != pixels)
+        displaySegments = { rescaleHighQuality (segmentOffCell, pixels.getWidth(), pixels.getHeight()),
+                            rescaleHighQuality (segmentOnCell, pixels.getWidth(), pixels.getHeight()),
+                            rescaleHighQuality (redSegmentCell, pixels.getWidth(), pixels.getHeight()) };
     return displaySegments;
 }

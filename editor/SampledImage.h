@@ -26,6 +26,13 @@ void sampleImageInto (juce::Image& picture, const juce::Image&, const juce::Affi
 // A picture at the screen's pixels copied with its top-left at origin (screen pixels).
 void drawScreenPicture (juce::Graphics&, const juce::Image& picture, juce::Point<int> origin, float opacity);
 
+// The picture size that covers an editor-pixel size on the screen: each side times the display
+// scale, rounded to whole pixels; at the origin, so that it compares with a picture's bounds.
+inline juce::Rectangle<int> screenPixelSize (int width, int height, float displayScale) noexcept
+{
+    return { juce::roundToInt ((float) width * displayScale), juce::roundToInt ((float) height * displayScale) };
+}
+
 // The memory a kept picture holds.
 inline std::size_t pictureBytes (const juce::Image& picture) noexcept
 {
