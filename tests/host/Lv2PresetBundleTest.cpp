@@ -5,6 +5,7 @@
 #include "presets/FactoryPresets.h"
 #include "processor/SectionRegistry.h"
 #include "tests/host/BuiltBundles.h"
+#include "tests/host/Vst3PresetFile.h"
 
 #include <juce_core/juce_core.h>
 
@@ -78,14 +79,11 @@ std::string fileUri (const std::string& folder) { return "file://" + folder + "/
 
 std::string presetComponentState (const BuiltBundles& built, const FactoryPreset& preset)
 {
-    // The component chunk is the whole data area of the file the same build wrote.
-    juce::MemoryBlock file;
-    juce::File (built.vst3Presets).getChildFile (juce::String (preset.name) + ".vstpreset").loadFileAsData (file);
-    if (file.getSize() < 48)
+    const auto file = readVst3Preset (juce::File (built.vst3Presets).getChildFile (juce::String (preset.name) + ".vstpreset"));
+    const auto component = file.chunks.find ("Comp");
+    if (component == file.chunks.end())
         return {};
-    juce::int64 listOffset = 0;
-    std::memcpy (&listOffset, file.begin() + 40, sizeof (listOffset));
-    return { file.begin() + 48, file.begin() + listOffset };
+    return { static_cast<const char*> (component->second.getData()), component->second.getSize() };
 }
 
 class Lv2Presets : public testing::TestWithParam<Product>
