@@ -1,5 +1,7 @@
 #include "editor/SampledImage.h"
 
+#include "editor/SampledImageAvx2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -103,8 +105,8 @@ inline __m128i blendTwo (Neighbours first, Neighbours second, Weights w) noexcep
 // column's source position in 65536ths of a pixel, stepped by (stepX, stepY) per column; each
 // sample is weighted from the four source pixels around it, neighbours outside the image counting
 // as transparent.
-void sampleRow (std::uint32_t* line, const Source& src, int first, int last, std::int64_t hiX, std::int64_t hiY,
-                std::int64_t stepX, std::int64_t stepY) noexcept
+void sampleColumns (std::uint32_t* line, const Source& src, int first, int last, std::int64_t hiX, std::int64_t hiY,
+                    std::int64_t stepX, std::int64_t stepY) noexcept
 {
     // The same positions in 32-bit lanes, for the weights; a row's positions lie within a pixel
     // of the image, far inside the lanes' range.
@@ -124,6 +126,60 @@ void sampleRow (std::uint32_t* line, const Source& src, int first, int last, std
         hiY += 2 * stepY;
         positions = _mm_add_epi32 (positions, twoSteps);
     }
+}
+
+// The columns k in [first, last) whose position start + (k - first) x step lies in [0, limit).
+std::pair<int, int> columnsWithin (std::int64_t start, std::int64_t step, std::int64_t limit, int first, int last)
+{
+    if (step == 0)
+        return start >= 0 && start < limit ? std::pair { first, last } : std::pair { first, first };
+    std::int64_t from = 0, to = 0;
+    if (step > 0)
+    {
+        // The first k at which the position reaches 0, and the first at which it reaches limit.
+        from = start >= 0 ? 0 : (-start + step - 1) / step;
+        to = start >= limit ? 0 : (limit - start + step - 1) / step;
+    }
+    else
+    {
+        // Falling: the first k below limit, and the first below 0.
+        from = start < limit ? 0 : (start - limit) / -step + 1;
+        to = start < 0 ? 0 : start / -step + 1;
+    }
+    const auto column = [first, last] (std::int64_t k) { return (int) std::clamp<std::int64_t> (first + k, first, last); };
+    return { column (from), std::max (column (from), column (to)) };
+}
+
+bool processorHasAvx2() noexcept
+{
+    // The builtin also checks that the system saves the wide registers.
+    static const bool hasAvx2 = __builtin_cpu_supports ("avx2");
+    return hasAvx2;
+}
+
+// Samples a row's columns [first, last) into line. Where the processor has AVX2, the stretch whose
+// samples have all four neighbours inside the image goes four at a time; the rest, and every
+// column elsewhere, two at a time. Each sample comes out the same either way.
+void sampleRow (std::uint32_t* line, const Source& src, int first, int last, std::int64_t hiX, std::int64_t hiY,
+                std::int64_t stepX, std::int64_t stepY) noexcept
+{
+    if (! processorHasAvx2())
+    {
+        sampleColumns (line, src, first, last, hiX, hiY, stepX, stepY);
+        return;
+    }
+    const auto alongX = columnsWithin (hiX, stepX, (std::int64_t) (src.width - 1) << 16, first, last);
+    const auto alongY = columnsWithin (hiY, stepY, (std::int64_t) (src.height - 1) << 16, first, last);
+    const int insideFirst = std::max (alongX.first, alongY.first);
+    const int insideLast = std::max (insideFirst, std::min (alongX.second, alongY.second));
+    const auto positionAt = [&] (int column, std::int64_t start, std::int64_t step) { return start + step * (column - first); };
+
+    sampleColumns (line, src, first, insideFirst, hiX, hiY, stepX, stepY);
+    const int sampled = sampleInsideAvx2 (line, src.pixels, src.lineStride, insideFirst, insideLast,
+                                          positionAt (insideFirst, hiX, stepX), positionAt (insideFirst, hiY, stepY),
+                                          stepX, stepY);
+    sampleColumns (line, src, sampled, last, positionAt (sampled, hiX, stepX), positionAt (sampled, hiY, stepY), stepX,
+                   stepY);
 }
 
 // The columns [first, second) of a row whose sample footprints reach the image: the row starts
