@@ -1,5 +1,6 @@
 #include "editor/SampledImage.h"
 
+#include "editor/BilinearLanes.h"
 #include "editor/SampledImageAvx2.h"
 
 #include <algorithm>
@@ -71,33 +72,16 @@ inline Weights weightsAt (__m128i positions) noexcept
              _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (fractions, 0xaa), 0xaa) };
 }
 
-// The renderer's bilinear weighting for two samples at once, (sum of weight x pixel + 32768) >> 16
-// with weights (256 - fx or fx) x (256 - fy or fy), in 16-bit lanes and exactly: across, each row's
-// weighted sum A is at most 255 x 256; down, A = 256 hi + lo is weighted by its two bytes apart, and
-// (256 H + L + 32768) >> 16 = (H + (L >> 8) + 128) >> 8 with every sum below 65536. Returns both
-// pixels in the low 64 bits.
+// Two samples weighed at once, the first sample's channels in the low four 16-bit lanes and the
+// second's in the high four. Returns both pixels in the low 64 bits.
 inline __m128i blendTwo (Neighbours first, Neighbours second, Weights w) noexcept
 {
     const auto zero = _mm_setzero_si128();
-    const auto full = _mm_set1_epi16 ((short) subPixels);
-    // Each neighbour of both samples in 16-bit lanes: the first sample's channels, then the second's.
+    // Each neighbour of both samples: the first sample's (left, then right), then the second's.
     const auto above = _mm_unpacklo_epi32 (first.above, second.above);
     const auto below = _mm_unpacklo_epi32 (first.below, second.below);
-    const auto weighAcross = [&] (__m128i leftAndRight)
-    {
-        return _mm_add_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (leftAndRight, zero), _mm_sub_epi16 (full, w.x)),
-                              _mm_mullo_epi16 (_mm_unpackhi_epi8 (leftAndRight, zero), w.x));
-    };
-    const auto top = weighAcross (above), bottom = weighAcross (below);
-    const auto upper = _mm_sub_epi16 (full, w.y);
-    const auto lowBytes = _mm_set1_epi16 (0xff);
-    const auto high = _mm_add_epi16 (_mm_mullo_epi16 (_mm_srli_epi16 (top, 8), upper),
-                                     _mm_mullo_epi16 (_mm_srli_epi16 (bottom, 8), w.y));
-    const auto low = _mm_add_epi16 (_mm_mullo_epi16 (_mm_and_si128 (top, lowBytes), upper),
-                                    _mm_mullo_epi16 (_mm_and_si128 (bottom, lowBytes), w.y));
-    const auto channels = _mm_srli_epi16 (_mm_add_epi16 (_mm_add_epi16 (high, _mm_srli_epi16 (low, 8)),
-                                                         _mm_set1_epi16 (128)),
-                                          8);
+    const auto channels = bilinearChannels (_mm_unpacklo_epi8 (above, zero), _mm_unpackhi_epi8 (above, zero),
+                                            _mm_unpacklo_epi8 (below, zero), _mm_unpackhi_epi8 (below, zero), w.x, w.y);
     return _mm_packus_epi16 (channels, channels);
 }
 

@@ -2,6 +2,8 @@
 // function compiled for AVX2 can stand in for baseline code at link time.
 #include "editor/SampledImageAvx2.h"
 
+#include "editor/BilinearLanes.h"
+
 #include <immintrin.h>
 
 namespace
@@ -17,31 +19,17 @@ __m256i weightsOf (__m128i positions) noexcept
     return _mm256_shufflehi_epi16 (_mm256_shufflelo_epi16 (widened, 0x00), 0x00);
 }
 
-// Four samples weighed as the baseline sampler's blendTwo does for two, in each 128-bit half:
-// across within each row, then down with each row's sum split into its two bytes, so that
-// (256 H + L + 32768) >> 16 = (H + (L >> 8) + 128) >> 8 keeps every sum below 65536. above and
-// below hold each sample's two horizontal neighbours as one 64-bit pair, samples in order.
+// Four samples weighed as the baseline sampler's blendTwo does for two, in each 128-bit half.
+// above and below hold each sample's two horizontal neighbours as one 64-bit pair, samples in order.
 __m256i blendFour (__m256i above, __m256i below, __m256i wx, __m256i wy) noexcept
 {
     const auto zero = _mm256_setzero_si256();
-    const auto full = _mm256_set1_epi16 ((short) subPixels);
     // Left neighbours of two samples, then their right neighbours, in each half.
     const auto leftsThenRights = [] (__m256i pairs) { return _mm256_shuffle_epi32 (pairs, 0xd8); };
-    const auto weighAcross = [&] (__m256i pairs)
-    {
-        const auto ordered = leftsThenRights (pairs);
-        return _mm256_add_epi16 (_mm256_mullo_epi16 (_mm256_unpacklo_epi8 (ordered, zero), _mm256_sub_epi16 (full, wx)),
-                                 _mm256_mullo_epi16 (_mm256_unpackhi_epi8 (ordered, zero), wx));
-    };
-    const auto top = weighAcross (above), bottom = weighAcross (below);
-    const auto upper = _mm256_sub_epi16 (full, wy);
-    const auto lowBytes = _mm256_set1_epi16 (0xff);
-    const auto high = _mm256_add_epi16 (_mm256_mullo_epi16 (_mm256_srli_epi16 (top, 8), upper),
-                                        _mm256_mullo_epi16 (_mm256_srli_epi16 (bottom, 8), wy));
-    const auto low = _mm256_add_epi16 (_mm256_mullo_epi16 (_mm256_and_si256 (top, lowBytes), upper),
-                                       _mm256_mullo_epi16 (_mm256_and_si256 (bottom, lowBytes), wy));
-    const auto channels = _mm256_srli_epi16 (
-        _mm256_add_epi16 (_mm256_add_epi16 (high, _mm256_srli_epi16 (low, 8)), _mm256_set1_epi16 (128)), 8);
+    const auto top = leftsThenRights (above), bottom = leftsThenRights (below);
+    const auto channels = bilinearChannels (_mm256_unpacklo_epi8 (top, zero), _mm256_unpackhi_epi8 (top, zero),
+                                            _mm256_unpacklo_epi8 (bottom, zero), _mm256_unpackhi_epi8 (bottom, zero),
+                                            wx, wy);
     const auto packed = _mm256_packus_epi16 (channels, channels);
     // Each half's two pixels sit in its low 64 bits: bring the four together.
     return _mm256_permute4x64_epi64 (packed, 0x08);
