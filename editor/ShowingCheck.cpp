@@ -11,11 +11,10 @@ bool ShowingCheck::isShowing (const juce::Component& component, double nowMs)
         return false;
 
     // A clock that went backwards (a new clock) asks again too.
-    if (! askedYet || nowMs - lastAskedMs >= minimisedCheckMs || nowMs < lastAskedMs)
+    if (nowMs - lastAskedMs >= minimisedCheckMs || nowMs < lastAskedMs)
     {
         minimised = peer->isMinimised();
         lastAskedMs = nowMs;
-        askedYet = true;
     }
     return ! minimised;
 }

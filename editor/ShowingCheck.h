@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <limits>
+
 // Whether a component is on screen, for a timer that asks on every tick: it and every parent
 // visible, in a window that is not minimised. The framework's own isShowing() asks the window
 // system whether the window is minimised on every call, a round trip to the display server sixty
@@ -14,7 +16,7 @@ public:
     bool isShowing (const juce::Component&, double nowMs);
 
 private:
-    double lastAskedMs = 0.0;
-    bool askedYet = false;
+    // Never yet: the first call asks.
+    double lastAskedMs = -std::numeric_limits<double>::infinity();
     bool minimised = false;
 };
