@@ -11,13 +11,15 @@
 // frame is sampled the first time it is shown at the reel's current place and display scale and
 // then copied 1:1 on every paint, so a turning reel costs a copy of its own square rather than a
 // resampling of it on every tick. The reel is round, so a frame keeps only the reel's square.
-// Where a turn's frames would take more than frameBudgetBytes (a large panel, or display scale
-// 2), the reel is sampled afresh on every draw instead, as the reference drawing does.
+// Where a turn's frames would take more than frameBudgetBytes (the larger panels at display scale
+// 2), the reel is sampled afresh on every draw instead, as the reference drawing does. The budget
+// keeps frames for the Tape panel's first size at display scale 2 (about 62 MB a reel), where
+// sampling both reels on every tick costs about twice what copying their frames does.
 class ReelFrames
 {
 public:
     static constexpr int framesPerTurn = 360;
-    static constexpr std::size_t frameBudgetBytes = (std::size_t) 20 << 20;
+    static constexpr std::size_t frameBudgetBytes = (std::size_t) 64 << 20;
 
     // The frame that shows a reel turned by the angle (radians, any sign or size).
     static int frameIndexOf (float angle) noexcept;

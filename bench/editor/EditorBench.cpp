@@ -108,6 +108,8 @@ void animatedSecond (benchmark::State& state, int variant, int width, int height
         }
     }
     state.counters["regionsPerSecond"] = benchmark::Counter ((double) regions / (double) state.iterations());
+    // What the prepared pictures hold once the reels have turned: the memory the speed is bought with.
+    state.counters["preparedMB"] = (double) panel.editor.getLayout().getPreparedPictureBytes() / (1 << 20);
 }
 }
 
