@@ -40,7 +40,5 @@ void DisplayLayer::draw (juce::Graphics& g, juce::Rectangle<int> area, const Pai
     // Scaled back by exactly what it was painted at: the renderer sees a whole-pixel copy.
     juce::Graphics::ScopedSaveState unchanged (g);
     g.setOpacity (1.0f);
-    g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) area.getWidth() / (float) pixels.getWidth(),
-                                                                   (float) area.getHeight() / (float) pixels.getHeight())
-                                         .translated ((float) area.getX(), (float) area.getY()));
+    drawPictureOver (g, picture, area);
 }

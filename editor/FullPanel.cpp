@@ -204,15 +204,9 @@ void FullPanel::paintBackdrop (juce::Graphics& g)
 
     g.setOpacity (1.0f);
     const float displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (displayScale == 1.0f)
-    {
-        g.drawImageAt (images.scaledBackdrop, 0, 0);
-        return;
-    }
-
-    const auto& sharp = images.backdropForDisplay (getWidth(), getHeight(), displayScale);
-    g.drawImageTransformed (sharp, juce::AffineTransform::scale ((float) getWidth() / (float) sharp.getWidth(),
-                                                                 (float) getHeight() / (float) sharp.getHeight()));
+    drawPictureOver (g, displayScale == 1.0f ? images.scaledBackdrop
+                                             : images.backdropForDisplay (getWidth(), getHeight(), displayScale),
+                     getLocalBounds());
 }
 
 void FullPanel::paintBadge (juce::Graphics& g)

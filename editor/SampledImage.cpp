@@ -236,6 +236,36 @@ void drawScreenPicture (juce::Graphics& g, const juce::Image& picture, juce::Poi
     g.setOpacity (1.0f);
 }
 
+void drawPictureOver (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area)
+{
+    const auto clip = g.getClipBounds().getIntersection (area);
+    if (! picture.isValid() || clip.isEmpty())
+        return;
+
+    // The picture's pixels under the clip, with a margin for the scale's rounding.
+    const float toEditorX = (float) area.getWidth() / (float) picture.getWidth();
+    const float toEditorY = (float) area.getHeight() / (float) picture.getHeight();
+    const auto under = juce::Rectangle<float> ((float) (clip.getX() - area.getX()) / toEditorX,
+                                               (float) (clip.getY() - area.getY()) / toEditorY,
+                                               (float) clip.getWidth() / toEditorX, (float) clip.getHeight() / toEditorY)
+                           .getSmallestIntegerContainer()
+                           .expanded (2)
+                           .getIntersection (picture.getBounds());
+
+    // Each part lands where the whole picture's copy would put it: the picture's corner, then one
+    // screen pixel for one picture pixel. Nudged by a 64th of a pixel: the renderer copies whole
+    // pixels when the offset lies less than 32/256 of a pixel past one (it truncates to 256ths,
+    // then rounds), and an offset divided by a display scale that is not a power of two can come
+    // back a hair short of the whole pixel.
+    constexpr float nudge = 1.0f / 64.0f;
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto corner = area.getPosition().toFloat() * scale;
+    g.drawImageTransformed (picture.getClippedImage (under),
+                            juce::AffineTransform::scale (toEditorX, toEditorY)
+                                .translated ((corner.x + (float) under.getX() + nudge) / scale,
+                                             (corner.y + (float) under.getY() + nudge) / scale));
+}
+
 void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement, float opacity)
 {
     opacity = juce::jlimit (0.0f, 1.0f, opacity);

@@ -26,6 +26,11 @@ void sampleImageInto (juce::Image& picture, const juce::Image&, const juce::Affi
 // A picture at the screen's pixels copied with its top-left at origin (screen pixels).
 void drawScreenPicture (juce::Graphics&, const juce::Image& picture, juce::Point<int> origin, float opacity);
 
+// A picture made at the screen's pixels to cover an area (editor pixels), copied only where the
+// clip reaches: the renderer builds its mask over the whole image it is handed, so a tick's small
+// repaint would otherwise pay for a panel-sized mask.
+void drawPictureOver (juce::Graphics&, const juce::Image& picture, juce::Rectangle<int> area);
+
 // The picture size that covers an editor-pixel size on the screen: each side times the display
 // scale, rounded to whole pixels; at the origin, so that it compares with a picture's bounds.
 inline juce::Rectangle<int> screenPixelSize (int width, int height, float displayScale) noexcept

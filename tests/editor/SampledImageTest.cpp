@@ -80,3 +80,53 @@ TEST (SampledImage, MatchesTheRenderersBilinearFillInsideTheImage)
         EXPECT_EQ (differing, 0) << "of " << compared << " pixels";
     }
 }
+
+// A picture made at the screen's pixels lands on them 1:1 whatever part of it a repaint's clip
+// takes, at the display scales desktops offer: a slip in the part's offset, or an offset that
+// lands a hair short of a whole pixel (the renderer then resamples), shows on random pixels.
+TEST (SampledImage, APictureOverAnAreaIsCopiedPixelForPixelUnderAnyClip)
+{
+    struct Case
+    {
+        float scale;
+        juce::Rectangle<int> area, clip;   // editor pixels
+    };
+    const Case cases[] = {
+        { 1.0f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },   { 1.25f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },
+        { 1.5f, { 0, 0, 330, 440 }, { 201, 303, 97, 131 } }, { 1.75f, { 0, 0, 1200, 400 }, { 911, 201, 250, 77 } },
+        { 2.0f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },   { 1.25f, { 8, 4, 330, 440 }, { 100, 100, 50, 50 } },
+        { 1.5f, { 0, 0, 330, 440 }, { 0, 0, 330, 440 } },     { 1.1f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },
+        { 1.3f, { 0, 0, 330, 440 }, { 150, 211, 120, 90 } },  { 1.75f, { 0, 0, 330, 440 }, { 38, 61, 120, 90 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto pixels = screenPixelSize (c.area.getWidth(), c.area.getHeight(), c.scale);
+        juce::Image picture (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false, juce::SoftwareImageType());
+        juce::Random random (5);
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                picture.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) 255));
+
+        const auto areaOnScreen = c.area.toFloat() * c.scale;
+        const auto targetSize = screenPixelSize (c.area.getRight(), c.area.getBottom(), c.scale);
+        juce::Image target (juce::Image::ARGB, targetSize.getWidth(), targetSize.getHeight(), true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (target);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            g.reduceClipRegion (c.clip);
+            drawPictureOver (g, picture, c.area);
+        }
+
+        // Only the screen pixels the clip covers whole: its edges are blended at fractional scales.
+        const auto onScreen = c.clip.toFloat() * c.scale;
+        const auto covered = juce::Rectangle<int>::leftTopRightBottom (
+            (int) std::ceil (onScreen.getX()), (int) std::ceil (onScreen.getY()), (int) std::floor (onScreen.getRight()),
+            (int) std::floor (onScreen.getBottom()));
+        int wrong = 0;
+        for (int y = covered.getY(); y < covered.getBottom(); ++y)
+            for (int x = covered.getX(); x < covered.getRight(); ++x)
+                wrong += target.getPixelAt (x, y).getARGB()
+                         != picture.getPixelAt (x - juce::roundToInt (areaOnScreen.getX()), y - juce::roundToInt (areaOnScreen.getY())).getARGB();
+        EXPECT_EQ (wrong, 0) << "scale " << c.scale << ", clip " << c.clip.toString() << " of " << covered.getWidth() * covered.getHeight();
+    }
+}
