@@ -1,5 +1,6 @@
-// What the panel costs the message thread: a full paint at the sizes it opens and grows to, and
-// one second of the animated panel with audio playing (every tick's repaint regions, painted).
+// What the panel costs the message thread: a full paint at the sizes it opens and grows to, one
+// second of the settled animated panel with audio playing (every tick's repaint regions, painted),
+// and the first ten seconds after it opens.
 #include "editor/HexleyEditor.h"
 #include "processor/EmberFinish.h"
 #include "processor/ParameterIds.h"
@@ -61,6 +62,12 @@ struct BenchPanel
     double now = 10000.0;
 };
 
+// The screen a panel of the size lands on at the display scale.
+juce::Image screenFor (int width, int height, float scale)
+{
+    return { juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true };
+}
+
 void paintWhole (juce::Component& component, juce::Image& image, float scale)
 {
     juce::Graphics g (image);
@@ -71,8 +78,7 @@ void paintWhole (juce::Component& component, juce::Image& image, float scale)
 void fullPaint (benchmark::State& state, int variant, int width, int height, float scale)
 {
     BenchPanel panel (variant, width, height);
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale),
-                       juce::roundToInt ((float) height * scale), true);
+    auto image = screenFor (width, height, scale);
     for (auto _ : state)
     {
         paintWhole (panel.editor, image, scale);
@@ -81,35 +87,58 @@ void fullPaint (benchmark::State& state, int variant, int width, int height, flo
 }
 
 // One second of ticks; each tick's repaint regions are painted as the window would paint them, at
-// the display scale given. The time per iteration over one second is the share of a core the
-// animated panel takes.
-void animatedSecond (benchmark::State& state, int variant, int width, int height, float scale)
+// the display scale given. Returns the number of regions painted.
+std::int64_t paintAnimatedSecond (BenchPanel& panel, juce::Image& image, float scale)
 {
-    BenchPanel panel (variant, width, height);
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale),
-                       juce::roundToInt ((float) height * scale), true);
     juce::RectangleList<int> dirty;
     panel.editor.onRepaintRequest = [&dirty] (juce::Rectangle<int> area) { dirty.add (area); };
+    std::int64_t regions = 0;
+    for (int i = 0; i < ticksPerSecond; ++i)
+    {
+        dirty.clear();
+        panel.tick();
+        regions += dirty.getNumRectangles();
+        if (dirty.isEmpty())
+            continue;
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (dirty);
+        panel.editor.paintEntireComponent (g, true);
+    }
+    panel.editor.onRepaintRequest = nullptr;
+    return regions;
+}
+
+// The animated panel once it has settled: the reels have turned once, so their frames are made.
+// The time per iteration over one second is the share of a core the animated panel takes.
+void animatedSecond (benchmark::State& state, int variant, int width, int height, float scale)
+{
+    constexpr int settlingSeconds = 5;
+    BenchPanel panel (variant, width, height);
+    auto image = screenFor (width, height, scale);
+    for (int second = 0; second < settlingSeconds; ++second)
+        paintAnimatedSecond (panel, image, scale);
 
     std::int64_t regions = 0;
     for (auto _ : state)
-    {
-        for (int i = 0; i < ticksPerSecond; ++i)
-        {
-            dirty.clear();
-            panel.tick();
-            regions += dirty.getNumRectangles();
-            if (dirty.isEmpty())
-                continue;
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            g.reduceClipRegion (dirty);
-            panel.editor.paintEntireComponent (g, true);
-        }
-    }
+        regions += paintAnimatedSecond (panel, image, scale);
     state.counters["regionsPerSecond"] = benchmark::Counter ((double) regions / (double) state.iterations());
     // What the prepared pictures hold once the reels have turned: the memory the speed is bought with.
     state.counters["preparedMB"] = (double) panel.editor.getLayout().getPreparedPictureBytes() / (1 << 20);
+}
+
+// The first ten seconds after the panel opens, its making and every picture and frame made on the
+// way included: what opening the panel costs before it settles. The time per iteration over ten
+// seconds, divided by ten, is the share of a core.
+void openedTenSeconds (benchmark::State& state, int variant, int width, int height, float scale)
+{
+    for (auto _ : state)
+    {
+        BenchPanel panel (variant, width, height);
+        auto image = screenFor (width, height, scale);
+        for (int second = 0; second < 10; ++second)
+            paintAnimatedSecond (panel, image, scale);
+    }
 }
 }
 
@@ -123,3 +152,5 @@ BENCHMARK_CAPTURE (animatedSecond, tape_330x440, tapeVariant, 330, 440, 1.0f)->U
 BENCHMARK_CAPTURE (animatedSecond, tape_330x440_scale2, tapeVariant, 330, 440, 2.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (animatedSecond, full_1200x400, fullVariant, 1200, 400, 1.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (animatedSecond, full_1200x400_scale2, fullVariant, 1200, 400, 2.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (openedTenSeconds, tape_330x440, tapeVariant, 330, 440, 1.0f)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (openedTenSeconds, tape_330x440_scale2, tapeVariant, 330, 440, 2.0f)->Unit (benchmark::kMillisecond);
