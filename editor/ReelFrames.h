@@ -13,8 +13,8 @@
 // resampling of it on every tick. The reel is round, so a frame keeps only the reel's square.
 // Where a turn's frames would take more than frameBudgetBytes (the larger panels at display scale
 // 2), the reel is sampled afresh on every draw instead, as the reference drawing does. The budget
-// keeps frames for the Tape panel's first size at display scale 2 (about 62 MB a reel), where
-// sampling both reels on every tick costs about twice what copying their frames does.
+// keeps frames for the Tape panel's first size at display scale 2 (about 60 MB a reel), where
+// copying a frame costs about 60 % of sampling the reel afresh and copying that.
 class ReelFrames
 {
 public:
