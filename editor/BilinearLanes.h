@@ -32,6 +32,13 @@ inline __m256i lowByte (__m256i a) noexcept { return _mm256_and_si256 (a, _mm256
 #endif
 } // namespace lanes
 
+// Sample positions in 65536ths of a pixel, one per 32-bit lane, to their 256ths within the pixel:
+// the weights fx and fy that the renderer's bilinear fill steps by.
+inline __m128i subPixelWeights (__m128i positions) noexcept
+{
+    return _mm_and_si128 (_mm_srai_epi32 (positions, 8), _mm_set1_epi32 (0xff));
+}
+
 // Each lane one channel of a sample: its four source neighbours' values and its sub-pixel weights
 // fx and fy in 256ths. Gives the renderer's (sum of weight x value + 32768) >> 16 with weights
 // (256 - fx or fx) x (256 - fy or fy), exactly and without leaving 16 bits: across, each row's

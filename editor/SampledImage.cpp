@@ -66,8 +66,8 @@ struct Weights
 
 inline Weights weightsAt (__m128i positions) noexcept
 {
-    // The 256ths within the pixel, one per 32-bit lane: (fx1, fy1, fx2, fy2) in the low words.
-    const auto fractions = _mm_and_si128 (_mm_srai_epi32 (positions, 8), _mm_set1_epi32 (subPixels - 1));
+    // (fx1, fy1, fx2, fy2) in the low words of the 32-bit lanes.
+    const auto fractions = subPixelWeights (positions);
     return { _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (fractions, 0x00), 0x00),
              _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (fractions, 0xaa), 0xaa) };
 }

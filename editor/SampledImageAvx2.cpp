@@ -8,14 +8,11 @@
 
 namespace
 {
-constexpr int subPixels = 256;
-
 // Four samples' sub-pixel weights in 16-bit lanes, in the order the neighbours are laid out: the
 // first two samples' in the low 128 bits (four lanes each), the last two's in the high.
 __m256i weightsOf (__m128i positions) noexcept
 {
-    const auto fractions = _mm_and_si128 (_mm_srai_epi32 (positions, 8), _mm_set1_epi32 (subPixels - 1));
-    const auto widened = _mm256_cvtepu32_epi64 (fractions);
+    const auto widened = _mm256_cvtepu32_epi64 (subPixelWeights (positions));
     return _mm256_shufflehi_epi16 (_mm256_shufflelo_epi16 (widened, 0x00), 0x00);
 }
 
