@@ -228,10 +228,15 @@ void sampleImageInto (juce::Image& picture, const juce::Image& image, const juce
 
 void drawScreenPicture (juce::Graphics& g, const juce::Image& picture, juce::Point<int> origin, float opacity)
 {
-    // Scaled back by the screen's scale: the renderer sees a whole-pixel copy.
+    // Scaled back by the screen's scale, so that the renderer sees a whole-pixel copy. Nudged by a
+    // 64th of a pixel: the renderer copies whole pixels when the offset lies less than 32/256 of a
+    // pixel past one (it truncates to 256ths, then rounds), and an origin taken through a display
+    // scale that is not a power of two and back can come back a hair short of the whole pixel
+    // (at 1.1, 1.3 and 1.4 for most origins).
+    constexpr float nudge = 1.0f / 64.0f;
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
-    g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) origin.x, (float) origin.y)
+    g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) origin.x + nudge, (float) origin.y + nudge)
                                          .scaled (1.0f / scale));
     g.setOpacity (1.0f);
 }
@@ -242,28 +247,15 @@ void drawPictureOver (juce::Graphics& g, const juce::Image& picture, juce::Recta
     if (! picture.isValid() || clip.isEmpty())
         return;
 
-    // The picture's pixels under the clip, with a margin for the scale's rounding.
-    const float toEditorX = (float) area.getWidth() / (float) picture.getWidth();
-    const float toEditorY = (float) area.getHeight() / (float) picture.getHeight();
-    const auto under = juce::Rectangle<float> ((float) (clip.getX() - area.getX()) / toEditorX,
-                                               (float) (clip.getY() - area.getY()) / toEditorY,
-                                               (float) clip.getWidth() / toEditorX, (float) clip.getHeight() / toEditorY)
+    // The picture's pixels under the clip, with a margin for the scale's rounding, copied where the
+    // whole picture's copy would put them.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto corner = area.getPosition().toFloat() * scale;
+    const auto under = ((clip.toFloat() * scale) - corner)
                            .getSmallestIntegerContainer()
                            .expanded (2)
                            .getIntersection (picture.getBounds());
-
-    // Each part lands where the whole picture's copy would put it: the picture's corner, then one
-    // screen pixel for one picture pixel. Nudged by a 64th of a pixel: the renderer copies whole
-    // pixels when the offset lies less than 32/256 of a pixel past one (it truncates to 256ths,
-    // then rounds), and an offset divided by a display scale that is not a power of two can come
-    // back a hair short of the whole pixel.
-    constexpr float nudge = 1.0f / 64.0f;
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto corner = area.getPosition().toFloat() * scale;
-    g.drawImageTransformed (picture.getClippedImage (under),
-                            juce::AffineTransform::scale (toEditorX, toEditorY)
-                                .translated ((corner.x + (float) under.getX() + nudge) / scale,
-                                             (corner.y + (float) under.getY() + nudge) / scale));
+    drawScreenPicture (g, picture.getClippedImage (under), corner.roundToInt() + under.getPosition(), 1.0f);
 }
 
 void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement, float opacity)
