@@ -5,32 +5,13 @@
 # - a host block larger than the prepared maximum is copied into scratch buffers sized for that
 #   maximum, past their end;
 # - a saved block whose trailer claims more private data than the block holds makes it read from
-#   before the block's start.
-# Each correction is a text replacement that stops the configuration if the text is gone, so a
-# different JUCE is checked by hand rather than patched blindly.
-set(TOVREL_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/patched-juce")
-
-# Replaces the one occurrence of original; stops the configuration where it occurs never or more
-# than once, so a correction never lands in the wrong place or in two.
-function(tovrel_replace_once text_var original replacement file_name)
-    string(FIND "${${text_var}}" "${original}" first)
-    string(FIND "${${text_var}}" "${original}" last REVERSE)
-    if(first EQUAL -1)
-        message(FATAL_ERROR "${file_name} no longer contains '${original}': check whether this JUCE "
-                            "still needs the correction")
-    endif()
-    if(NOT first EQUAL last)
-        message(FATAL_ERROR "${file_name} contains '${original}' more than once: the correction needs a "
-                            "longer anchor")
-    endif()
-    string(REPLACE "${original}" "${replacement}" text "${${text_var}}")
-    set(${text_var} "${text}" PARENT_SCOPE)
-endfunction()
-
-# The framework files the copies are made from: a changed one must configure again.
-function(tovrel_depend_on_framework_files)
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
-endfunction()
+#   before the block's start;
+# - it calls the host back from inside the host's own calls (restartComponent from inside
+#   setComponentState, and whatever the processor asks for while the host sets state, activates
+#   or sets up processing), which freezes a host that holds its own locks there; such calls now
+#   wait and reach the host from its own thread once its call has returned
+#   (plugins/vst3/HostCallbacks.h).
+include("${CMAKE_CURRENT_LIST_DIR}/FrameworkCorrections.cmake")
 
 function(tovrel_write_patched_vst3_common modules_dir)
     set(name "juce_audio_processors/format_types/juce_VST3Common.h")
@@ -38,6 +19,181 @@ function(tovrel_write_patched_vst3_common modules_dir)
     file(READ "${modules_dir}/${name}" text)
     tovrel_replace_once(text "const auto mapping = map[busIndex];" "const auto& mapping = map[busIndex];" "${name}")
     file(WRITE "${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
+endfunction()
+
+# Marks the start of a host call's body: the calls made from inside it are then known as such.
+function(tovrel_mark_host_call text_var signature file_name)
+    tovrel_replace_once(${text_var} "${signature}\n    {\n"
+                        "${signature}\n    {\n        const HostCallScope hostCall;\n" "${file_name}")
+    set(${text_var} "${${text_var}}" PARENT_SCOPE)
+endfunction()
+
+# No call back into the host from inside one of its calls: restart requests wait in
+# DeferredRestarts, and edits that arise inside a host call reach the host as a restart.
+function(tovrel_defer_host_callbacks text_var file_name)
+    set(text "${${text_var}}")
+
+    # The deferral's classes, once the wrapper has everything they use.
+    set(host_thread_check [=[
+static void assertHostMessageThread()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    EventHandler::assertHostMessageThread();
+   #else
+    JUCE_ASSERT_MESSAGE_THREAD
+   #endif
+}
+]=])
+    tovrel_replace_once(text "${host_thread_check}"
+                        "${host_thread_check}\n#include \"${PROJECT_SOURCE_DIR}/plugins/vst3/HostCallbacks.h\"\n" "${file_name}")
+
+    # The controller: its host thread, its deferred restarts and their delivery.
+    tovrel_replace_once(text [=[
+        if (hostContext != context)
+            hostContext = context;
+]=] [=[
+        if (hostContext != context)
+            hostContext = context;
+
+        deferredRestarts.setHostThread();
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+    tresult PLUGIN_API terminate() override
+    {
+        if (auto* pluginInstance = getPluginInstance())
+            pluginInstance->removeListener (this);
+]=] [=[
+    tresult PLUGIN_API terminate() override
+    {
+        deferredRestarts.cancel();
+
+        if (auto* pluginInstance = getPluginInstance())
+            pluginInstance->removeListener (this);
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+    ComponentRestarter componentRestarter { *this };
+]=] [=[
+    ComponentRestarter componentRestarter { *this };
+    DeferredRestarts deferredRestarts { [this] (int32 flags) { deliverRestart (flags); },
+                                        [this] { return std::vector<FUnknown*> { componentHandler, hostContext.get() }; } };
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+    void restartComponentOnMessageThread (int32 flags) override
+    {
+        if ((flags & pluginShouldBeMarkedDirtyFlag) != 0)
+]=] [=[
+    void restartComponentOnMessageThread (int32 flags) override
+    {
+        deferredRestarts.request (flags);
+    }
+
+    // From the host's thread, outside its calls into the plug-in.
+    void deliverRestart (int32 flags)
+    {
+        if ((flags & pluginShouldBeMarkedDirtyFlag) != 0)
+]=] "${file_name}")
+
+    # A restored state's values reach the host once its call has returned.
+    tovrel_replace_once(text [=[
+        if (auto* handler = getComponentHandler())
+            handler->restartComponent (Vst::kParamValuesChanged);
+
+        return Vst::EditController::setComponentState (stream);
+]=] [=[
+        deferredRestarts.request (Vst::kParamValuesChanged);
+
+        return Vst::EditController::setComponentState (stream);
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+    tresult PLUGIN_API setComponentState (IBStream* stream) override
+    {
+]=] [=[
+    tresult PLUGIN_API setParamNormalized (Vst::ParamID tag, Vst::ParamValue value) override
+    {
+        const HostCallScope hostCall;
+        return EditController::setParamNormalized (tag, value);
+    }
+
+    tresult PLUGIN_API setComponentState (IBStream* stream) override
+    {
+        const HostCallScope hostCall;
+]=] "${file_name}")
+
+    # Gestures and edits that arise inside a host call: the controller takes the value and the
+    # host hears of it through a deferred restart.
+    tovrel_replace_once(text [=[
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+            beginEdit (vstParamId);
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && MessageManager::getInstance()->isThisTheMessageThread())
+            endEdit (vstParamId);
+    }
+]=] [=[
+    void beginGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && ! HostCallScope::isInside() && MessageManager::getInstance()->isThisTheMessageThread())
+            beginEdit (vstParamId);
+    }
+
+    void endGesture (Vst::ParamID vstParamId)
+    {
+        if (! inSetState && ! HostCallScope::isInside() && MessageManager::getInstance()->isThisTheMessageThread())
+            endEdit (vstParamId);
+    }
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+            EditController::setParamNormalized (vstParamId, newValue);
+            performEdit (vstParamId, newValue);
+]=] [=[
+            EditController::setParamNormalized (vstParamId, newValue);
+
+            if (HostCallScope::isInside())
+                deferredRestarts.request (Vst::kParamValuesChanged);
+            else
+                performEdit (vstParamId, newValue);
+]=] "${file_name}")
+
+    # The component's calls that run the processor's preparation or state.
+    tovrel_mark_host_call(text "    tresult PLUGIN_API initialize (FUnknown* hostContext) override" "${file_name}")
+    tovrel_mark_host_call(text "    tresult PLUGIN_API setActive (TBool state) override" "${file_name}")
+    tovrel_mark_host_call(text "    tresult PLUGIN_API setState (IBStream* state) override" "${file_name}")
+    tovrel_mark_host_call(text "    tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& newSetup) override" "${file_name}")
+    tovrel_mark_host_call(text "    tresult PLUGIN_API setProcessing (TBool state) override" "${file_name}")
+    tovrel_mark_host_call(text [=[
+    tresult PLUGIN_API setBusArrangements (Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                                           Vst::SpeakerArrangement* outputs, Steinberg::int32 numOuts) override]=]
+                          "${file_name}")
+
+    # An opened panel can move the framework's messages onto the host's thread, or the host can
+    # offer its run loop: a chance for restarts still waiting.
+    tovrel_replace_once(text [=[
+        tresult PLUGIN_API attached (void* parent, FIDString type) override
+        {
+]=] [=[
+        tresult PLUGIN_API attached (void* parent, FIDString type) override
+        {
+            const HostCallScope hostCall;
+]=] "${file_name}")
+    tovrel_replace_once(text [=[
+            component->resizeHostWindow();
+            attachedToParent();
+]=] [=[
+            component->resizeHostWindow();
+            attachedToParent();
+            owner->deferredRestarts.deliverWhenPossible();
+]=] "${file_name}")
+
+    set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
 function(tovrel_write_patched_vst3_wrapper modules_dir)
@@ -197,6 +353,8 @@ function(tovrel_write_patched_vst3_wrapper modules_dir)
     ChunkViews<float>&  getChunkViews (detail::Tag<float>)  { return floatChunkViews; }
     ChunkViews<double>& getChunkViews (detail::Tag<double>) { return doubleChunkViews; }
 ]=] "${name}")
+
+    tovrel_defer_host_callbacks(text "${name}")
 
     file(WRITE "${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
     # The rest of the wrapper's translation unit, unchanged, beside the corrected copy.

@@ -70,6 +70,9 @@ TEST_P (FamilyBundle, Lv2ManifestNamesItsUriAndPorts)
     EXPECT_EQ (occurrences (description, "a lv2:Parameter"), product.parameterNames.size());
     for (const auto* name : product.parameterNames)
         EXPECT_NE (description.find ("rdfs:label \"" + std::string (name) + "\""), std::string::npos) << name;
+    // An empty IRI resolves to the bundle's own folder: hosts would show it as the maker's address.
+    EXPECT_EQ (description.find ("<>"), std::string::npos) << description;
+    EXPECT_EQ (manifest.find ("pset:Preset"), std::string::npos) << "the framework's Default program listed as a preset";
 }
 
 INSTANTIATE_TEST_SUITE_P (AllProducts, FamilyBundle, testing::ValuesIn (family),

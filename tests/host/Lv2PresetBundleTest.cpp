@@ -5,6 +5,7 @@
 #include "presets/FactoryPresets.h"
 #include "processor/SectionRegistry.h"
 #include "tests/host/BuiltBundles.h"
+#include "tests/host/Lv2Host.h"
 #include "tests/host/Vst3PresetFile.h"
 
 #include <juce_core/juce_core.h>
@@ -22,33 +23,6 @@
 
 namespace
 {
-struct Product
-{
-    const char* target;
-    int variantIndex;
-    const char* lv2Uri;
-};
-
-const Product family[] = {
-    { "TovrelTape", productVariants::tape, "https://tovrel.audio/plugins/brannoch-tape" },
-    { "TovrelBody", productVariants::body, "https://tovrel.audio/plugins/brannoch-body" },
-    { "TovrelSheen", productVariants::sheen, "https://tovrel.audio/plugins/brannoch-sheen" },
-    { "TovrelAttack", productVariants::attack, "https://tovrel.audio/plugins/brannoch-attack" },
-    { "TovrelDensity", productVariants::density, "https://tovrel.audio/plugins/brannoch-density" },
-    { "TovrelHexleyMaster", productVariants::master, "https://tovrel.audio/plugins/brannoch-hexley-master" },
-};
-
-// The host's URI map.
-struct UriMap
-{
-    std::map<std::string, LV2_URID> ids;
-    LV2_URID_Map feature { this, [] (LV2_URID_Map_Handle handle, const char* uri) {
-                              auto& ids = static_cast<UriMap*> (handle)->ids;
-                              return ids.emplace (uri, (LV2_URID) ids.size() + 1).first->second;
-                          } };
-    LV2_URID operator() (const std::string& uri) { return feature.map (feature.handle, uri.c_str()); }
-};
-
 // Stands in for the plug-in when lilv restores a state: asks for the property the plug-in's
 // wrapper reads and keeps what lilv hands over, with its type.
 struct StateReader
@@ -75,8 +49,6 @@ struct StateReader
     }
 };
 
-std::string fileUri (const std::string& folder) { return "file://" + folder + "/"; }
-
 std::string presetComponentState (const BuiltBundles& built, const FactoryPreset& preset)
 {
     const auto file = readVst3Preset (juce::File (built.vst3Presets).getChildFile (juce::String (preset.name) + ".vstpreset"));
@@ -86,7 +58,7 @@ std::string presetComponentState (const BuiltBundles& built, const FactoryPreset
     return { static_cast<const char*> (component->second.getData()), component->second.getSize() };
 }
 
-class Lv2Presets : public testing::TestWithParam<Product>
+class Lv2Presets : public testing::TestWithParam<Lv2Product>
 {
 };
 
@@ -94,39 +66,12 @@ TEST_P (Lv2Presets, TheHostListsEachPresetAndRestoresItsState)
 {
     const auto& product = GetParam();
     const auto& built = BuiltBundles::of (product.target);
+    const Lv2World world (product);
     UriMap uris;
+    const auto& presetByLabel = world.presets();
 
-    std::unique_ptr<LilvWorld, decltype (&lilv_world_free)> world (lilv_world_new(), lilv_world_free);
-    auto* w = world.get();
-    for (const auto& bundle : { built.lv2, built.lv2Presets })
-    {
-        auto* uri = lilv_new_uri (w, fileUri (bundle).c_str());
-        lilv_world_load_bundle (w, uri);
-        lilv_node_free (uri);
-    }
-
-    auto* pluginUri = lilv_new_uri (w, product.lv2Uri);
-    const auto* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (w), pluginUri);
-    ASSERT_NE (plugin, nullptr);
-
-    auto* presetClass = lilv_new_uri (w, LV2_PRESETS__Preset);
-    auto* labelProperty = lilv_new_uri (w, "http://www.w3.org/2000/01/rdf-schema#label");
-    auto* related = lilv_plugin_get_related (plugin, presetClass);
-
-    std::map<std::string, const LilvNode*> presetByLabel;
-    LILV_FOREACH (nodes, i, related)
-    {
-        const auto* preset = lilv_nodes_get (related, i);
-        lilv_world_load_resource (w, preset);
-        if (auto* label = lilv_world_get (w, preset, labelProperty, nullptr))
-        {
-            presetByLabel[lilv_node_as_string (label)] = preset;
-            lilv_node_free (label);
-        }
-    }
-
-    // The framework's wrapper adds a preset of its own for the plug-in's one program, "Default".
-    std::set<std::string> expected { "Default" }, listed;
+    // Only the factory presets: the framework's "Default" program is no preset of its own.
+    std::set<std::string> expected, listed;
     for (const auto* preset : presetsOf (product.variantIndex))
         expected.insert (preset->name);
     for (const auto& entry : presetByLabel)
@@ -144,7 +89,7 @@ TEST_P (Lv2Presets, TheHostListsEachPresetAndRestoresItsState)
         SCOPED_TRACE (preset->name);
         ASSERT_EQ (presetByLabel.count (preset->name), 1u);
         std::unique_ptr<LilvState, decltype (&lilv_state_free)> state (
-            lilv_state_new_from_world (w, &uris.feature, presetByLabel.at (preset->name)), lilv_state_free);
+            lilv_state_new_from_world (world.world(), &uris.feature, presetByLabel.at (preset->name)), lilv_state_free);
         ASSERT_NE (state, nullptr);
         EXPECT_EQ (lilv_state_get_num_properties (state.get()), 1u);
 
@@ -156,13 +101,8 @@ TEST_P (Lv2Presets, TheHostListsEachPresetAndRestoresItsState)
         ASSERT_TRUE (block.fromBase64Encoding (reader.value));
         EXPECT_EQ (std::string (block.begin(), block.end()), presetComponentState (built, *preset));
     }
-
-    lilv_nodes_free (related);
-    lilv_node_free (labelProperty);
-    lilv_node_free (presetClass);
-    lilv_node_free (pluginUri);
 }
 
-INSTANTIATE_TEST_SUITE_P (Family, Lv2Presets, testing::ValuesIn (family),
+INSTANTIATE_TEST_SUITE_P (Family, Lv2Presets, testing::ValuesIn (lv2Family),
                           [] (const auto& info) { return std::string (info.param.target); });
 } // namespace
