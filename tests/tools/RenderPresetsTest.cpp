@@ -69,6 +69,15 @@ TEST (RenderPresetList, NamesEachPresetOfTheProductWithItsPurpose)
     EXPECT_EQ (result.standardOutput.find ("Warm Bus"), std::string::npos) << "a Tape preset listed for the master";
 }
 
+TEST (RenderPresetList, VerboseGivesEveryParameterEachPresetSets)
+{
+    const auto result = runRenderProgram ({ "--product", "tape", "--list-presets", "--verbose" });
+    EXPECT_EQ (result.exitCode, 0);
+    EXPECT_NE (result.standardOutput.find ("Hot Tape "), std::string::npos) << result.standardOutput;
+    EXPECT_NE (result.standardOutput.find ("for parallel busses and effects\n    heat=1 tape_enabled=1\n"), std::string::npos)
+        << result.standardOutput;
+}
+
 TEST (RenderPresetAlbum, EveryFileGetsThePreset)
 {
     TemporaryFolder folder;

@@ -6,6 +6,7 @@
 #include "tools/render/RenderError.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -73,6 +74,28 @@ void applyPresetNamed (EmberFinish& processor, const std::string& name)
 
     applyPreset (processor, *preset);
 }
+// The preset table gives values to at most four decimals; a value taken back through the
+// parameter's normalised range is a float's rounding away from them (0 dB as 1.9e-06 dB).
+double toTableDecimals (double value)
+{
+    return std::round (value * 1.0e4) / 1.0e4 + 0.0;   // + 0.0: no "-0"
+}
+
+// Every parameter the preset leaves the product with, as --set takes it: the preset's value or,
+// for a parameter it does not name, the default.
+std::string settingsOf (int variantIndex, const FactoryPreset& preset)
+{
+    EmberFinish processor (variantIndex);
+    applyPreset (processor, preset);
+    std::string settings;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            settings += (settings.empty() ? "" : " ") + ranged->paramID.toStdString() + "="
+                        + juce::String (toTableDecimals (ranged->convertFrom0to1 (ranged->getValue()))).toStdString();
+
+    return settings;
+}
 } // namespace
 
 void applyParameterSettings (EmberFinish& processor, const std::vector<ParameterAssignment>& assignments)
@@ -93,7 +116,7 @@ void applyProductSettings (EmberFinish& processor, const RenderOptions& options)
     applyParameterSettings (processor, options.assignments);
 }
 
-std::string presetListing (int variantIndex)
+std::string presetListing (int variantIndex, PresetDetail detail)
 {
     const auto presets = presetsOf (variantIndex);
     size_t width = 0;
@@ -107,6 +130,9 @@ std::string presetListing (int variantIndex)
     {
         const std::string name (preset->name);
         listing += name + std::string (width + 3 - name.size(), ' ') + preset->purpose + "\n";
+
+        if (detail == PresetDetail::withSettings)
+            listing += "    " + settingsOf (variantIndex, *preset) + "\n";
     }
 
     return listing;

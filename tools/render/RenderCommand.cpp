@@ -106,7 +106,8 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
 
         if (options.listPresets)
         {
-            out << presetListing (findProduct (options.product).variantIndex);
+            out << presetListing (findProduct (options.product).variantIndex,
+                                  options.verbose ? PresetDetail::withSettings : PresetDetail::namesOnly);
             return (int) ExitCode::success;
         }
 

@@ -154,6 +154,10 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
         {
             options.listPresets = true;
         }
+        else if (argument == "--verbose" || argument == "-v")
+        {
+            options.verbose = true;
+        }
         else if (argument == "--progress-lines")
         {
             options.progressLines = true;
@@ -192,6 +196,9 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
     if (jobsGiven && ! options.outputFolder)
         failUsage ("--jobs needs --out-dir");
 
+    if (options.verbose && ! options.listPresets)
+        failUsage ("--verbose goes with --list-presets");
+
     if (options.listPresets)
     {
         if (! paths.empty())
@@ -207,7 +214,7 @@ std::string renderUsage()
 {
     return "usage: render [--product NAME] [--preset NAME] [--set ID=VALUE]... [--bits 16|24|32] [--force] [IN] OUT\n"
            "       render [OPTIONS] IN... --out-dir DIR [--jobs N]\n"
-           "       render [--product NAME] --list-presets\n"
+           "       render [--product NAME] --list-presets [--verbose]\n"
            "\n"
            "Runs one product of the family over an audio file and writes the result.\n"
            "With no IN, renders the built-in demo signal (drums, bass and chords, 48 kHz stereo).\n"
@@ -221,6 +228,7 @@ std::string renderUsage()
            "  --set ID=VALUE   set a parameter of the product before rendering, e.g. --set heat=0.7;\n"
            "                   switches take 0 (off) or 1 (on); may be repeated\n"
            "  --list-presets   list the product's factory presets and what each is for\n"
+           "  -v, --verbose    with --list-presets: every parameter each preset sets, as ID=VALUE\n"
            "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"
            "  --force          replace OUT if it exists\n"
            "  --out-dir DIR    write one output per IN into DIR (created if needed)\n"
