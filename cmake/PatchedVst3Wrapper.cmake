@@ -96,7 +96,9 @@ static void assertHostMessageThread()
         if ((flags & pluginShouldBeMarkedDirtyFlag) != 0)
 ]=] "${file_name}")
 
-    # A restored state's values reach the host once its call has returned.
+    # The controller has taken every value from the processor, so it answers that it has: a host
+    # that reads the values again only on success (and a restart it may never get without a run
+    # loop) then shows them.
     tovrel_replace_once(text [=[
         if (auto* handler = getComponentHandler())
             handler->restartComponent (Vst::kParamValuesChanged);
@@ -105,7 +107,7 @@ static void assertHostMessageThread()
 ]=] [=[
         deferredRestarts.request (Vst::kParamValuesChanged);
 
-        return Vst::EditController::setComponentState (stream);
+        return kResultOk;
 ]=] "${file_name}")
 
     tovrel_replace_once(text [=[

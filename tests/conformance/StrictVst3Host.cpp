@@ -237,8 +237,9 @@ void StrictVst3Host::loadComponentState (const juce::MemoryBlock& state)
 {
     asHostCall ([&] {
         Stream forComponent (state), forController (state);
-        component->setState (&forComponent);
-        controller->setComponentState (&forController);
+        EXPECT_EQ (component->setState (&forComponent), kResultOk);
+        // Hosts read the controller's values again only when it says it took the state.
+        EXPECT_EQ (controller->setComponentState (&forController), kResultOk);
     });
 }
 
