@@ -3,7 +3,7 @@
 #include <string>
 
 // The bundles and preset files this build made for one product of the family, by its build
-// target name.
+// target name; with TOVREL_INSTALLED_ROOT set, those of an installed package under that folder.
 struct BuiltBundles
 {
     std::string target;

@@ -104,6 +104,12 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
             return (int) ExitCode::success;
         }
 
+        if (options.showVersion)
+        {
+            out << renderVersion();
+            return (int) ExitCode::success;
+        }
+
         if (options.listPresets)
         {
             out << presetListing (findProduct (options.product).variantIndex,

@@ -146,6 +146,11 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
             options.showHelp = true;
             return options;
         }
+        else if (argument == "--version")
+        {
+            options.showVersion = true;
+            return options;
+        }
         else if (argument == "--force" || argument == "-f")
         {
             options.force = true;
@@ -210,6 +215,8 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
     return options;
 }
 
+std::string renderVersion() { return std::string ("Tovrel Brannoch renderer ") + TOVREL_VERSION + "\n"; }
+
 std::string renderUsage()
 {
     return "usage: render [--product NAME] [--preset NAME] [--set ID=VALUE]... [--bits 16|24|32] [--force] [IN] OUT\n"
@@ -235,6 +242,7 @@ std::string renderUsage()
            "  --jobs N         with --out-dir: render up to N files at once, 1 to 64\n"
            "  --progress-lines report progress as a plain line per percent on the error stream\n"
            "  -h, --help       show this text\n"
+           "  --version        show the version\n"
            "\n"
            "Files: WAV (.wav), AIFF (.aif, .aiff) and FLAC (.flac), mono or stereo. OUT keeps IN's\n"
            "sample rate, channels and bit depth; its format follows OUT's extension. The product's\n"

@@ -15,6 +15,7 @@ struct ParameterAssignment
 struct RenderOptions
 {
     bool showHelp = false;
+    bool showVersion = false;
     std::string product = "tape";
     std::optional<std::string> preset;   // a factory preset of the product, applied before the assignments
     std::vector<ParameterAssignment> assignments;
@@ -42,3 +43,6 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments);
 
 // The text printed by --help.
 std::string renderUsage();
+
+// The line printed by --version.
+std::string renderVersion();
