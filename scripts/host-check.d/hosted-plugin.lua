@@ -1,5 +1,7 @@
--- One of our plug-ins on a track of an Ardour session, and the values Ardour's own controls show
--- for its parameters.
+-- One of our plug-ins on a track of an Ardour session: the values Ardour's own controls show for
+-- its parameters, and the values the plug-in itself holds, read from the state it saves for Ardour.
+local saved = require ("saved-plugin-state")
+
 local hosted = {}
 
 hosted.track_name = "Check"
@@ -131,21 +133,48 @@ local function figure (value)
 	return text == "-0" and "0" or text
 end
 
--- "id shown!=expected" for each parameter whose control disagrees with the expected values.
-function hosted.mismatches (view, expected)
+-- "id actual!=expected" for each parameter whose value, as value_of gives it, disagrees with the
+-- expected values; one value_of has nothing for is named with the reason.
+local function mismatches (parameters, value_of, expected, reason_for_none)
 	local found = {}
-	for _, parameter in ipairs (view.parameters) do
+	for _, parameter in ipairs (parameters) do
 		local want = expected[parameter.id]
 		if want ~= nil then
-			local shown = hosted.shown_value (view, parameter)
-			if shown == nil then
-				found[#found + 1] = parameter.id .. " has no control in Ardour"
-			elseif not hosted.same_value (parameter, shown, want) then
-				found[#found + 1] = parameter.id .. " " .. figure (shown) .. "!=" .. figure (want)
+			local actual = value_of (parameter)
+			if actual == nil then
+				found[#found + 1] = parameter.id .. " " .. reason_for_none
+			elseif not hosted.same_value (parameter, actual, want) then
+				found[#found + 1] = parameter.id .. " " .. figure (actual) .. "!=" .. figure (want)
 			end
 		end
 	end
 	return found
+end
+
+-- "id shown!=expected" for each parameter whose control in Ardour disagrees with the expected values.
+function hosted.shown_mismatches (view, expected)
+	return mismatches (view.parameters, function (parameter)
+		return hosted.shown_value (view, parameter)
+	end, expected, "has no control in Ardour")
+end
+
+-- What the plug-in holds right now: Ardour saves the session, which has the plug-in save its
+-- state there. The saved session is the one a reopen loads, so this is what it would restore.
+function hosted.held_values (format)
+	assert (Session:save_state ("", false, false, false, false, false) == 0, "Ardour could not save the session")
+	return saved.plugin_values ((Session:path ():gsub ("/$", "")), Session:snap_name (), format)
+end
+
+-- "id held!=expected" for each parameter the plug-in holds otherwise than expected, or why its
+-- state could not be read.
+function hosted.held_mismatches (view, expected)
+	local held, why_not = hosted.held_values (view.format)
+	if not held then
+		return { "its state could not be read: " .. why_not }
+	end
+	return mismatches (view.parameters, function (parameter)
+		return held[parameter.id]
+	end, expected, "is not in its state")
 end
 
 -- Every parameter's shown value as "id=value,id=value", to carry across sessions in a job file.
@@ -178,6 +207,11 @@ function hosted.parameter (view, id)
 end
 
 hosted.figure = figure
+
+-- One side of a check, what Ardour shows or what the plug-in holds: "OK" or its mismatches.
+function hosted.verdict (mismatches)
+	return #mismatches == 0 and "OK" or table.concat (mismatches, ", ")
+end
 
 -- Lets the engine run a few cycles, so notifications a plug-in sends from its processing reach
 -- Ardour's controls before they are read.

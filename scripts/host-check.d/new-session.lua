@@ -1,12 +1,14 @@
 -- An Ardour session with one of our plug-ins on a track: lists the presets Ardour sees, loads the
--- factory presets through Ardour's own preset call from the job's first one on, compares Ardour's
--- controls with each preset, automates the amount parameter, and saves the session.
+-- factory presets through Ardour's own preset call from the job's first one on, compares both
+-- Ardour's controls and the plug-in's own state with each preset, automates the amount parameter,
+-- and saves the session.
 --
 --   ardour7-lua new-session.lua LUA_DIR JOB_FILE
 local lua_dir, job_file = arg[1], arg[2]
-local job = dofile (lua_dir .. "/job.lua")
-local expectations = dofile (lua_dir .. "/expectations.lua")
-local hosted = dofile (lua_dir .. "/hosted-plugin.lua")
+package.path = lua_dir .. "/?.lua;" .. package.path
+local job = require ("job")
+local expectations = require ("expectations")
+local hosted = require ("hosted-plugin")
 
 local settings = job.read (job_file)
 local write = job.results (settings.results)
@@ -73,22 +75,17 @@ local function report_listed_presets (info, presets)
 	if #expected == 0 then
 		missing = { "(the build wrote no factory preset files)" }
 	end
-	local detail = {}
-	if #missing > 0 then
-		detail[#detail + 1] = "missing: " .. table.concat (missing, ", ")
-	end
-	if #extra > 0 then
-		detail[#detail + 1] = "also listed: " .. table.concat (extra, ", ")
-	end
-	write ("listed", #missing == 0 and "OK" or "FAIL", #listed, #expected, table.concat (detail, "; "))
+	write ("listed", #listed, #expected, #missing > 0 and "missing: " .. table.concat (missing, ", ") or "",
+		#extra > 0 and "also listed: " .. table.concat (extra, ", ") or "")
 end
 
--- Loads one preset the way Ardour's preset menu does and compares what the controls show.
+-- Loads one preset the way Ardour's preset menu does and compares what the controls show and
+-- what the plug-in holds with the preset.
 local function load_and_compare (insert, view, preset, number)
 	local plugin = insert:plugin (0)
 	local record = plugin:preset_by_label (preset.name)
 	if not record then
-		write ("loaded", number, preset.name, "", "FAIL", "Ardour has no preset of this name")
+		write ("loaded", number, preset.name, "", "Ardour has no preset of this name", "-", "-")
 		return false
 	end
 	write ("loading", number, preset.name)
@@ -104,15 +101,14 @@ local function load_and_compare (insert, view, preset, number)
 	if ms > tonumber (settings.load_limit_ms) then
 		problems[#problems + 1] = string.format ("slower than %s ms", settings.load_limit_ms)
 	end
+	local shown, held = "-", "-"
 	if not preset.values then
 		problems[#problems + 1] = "the preset file holds no state of ours"
 	else
-		for _, mismatch in ipairs (hosted.mismatches (view, preset.values)) do
-			problems[#problems + 1] = mismatch
-		end
+		shown = hosted.verdict (hosted.shown_mismatches (view, preset.values))
+		held = hosted.verdict (hosted.held_mismatches (view, preset.values))
 	end
-	write ("loaded", number, preset.name, string.format ("%.1f", ms), #problems == 0 and "OK" or "FAIL",
-		table.concat (problems, ", "))
+	write ("loaded", number, preset.name, string.format ("%.1f", ms), table.concat (problems, ", "), shown, held)
 	return returned
 end
 
@@ -126,12 +122,13 @@ local function roll_for (seconds)
 end
 
 -- Sets the amount by hand, then draws a rise from a quarter to three quarters of its range over
--- the first quarter second, plays past it, and expects the control to have followed the line.
-local function automate_amount (view)
+-- the first quarter second, plays past it, and expects both the control and the plug-in to have
+-- followed the line, every other parameter still as loaded.
+local function automate_amount (view, loaded_values)
 	local parameter = hosted.parameter (view, automated_id)
 	local control = view.controls[automated_id]
 	if not parameter or not control then
-		write ("automation", "FAIL", automated_id .. " has no control in Ardour")
+		write ("automation", automated_id .. " has no control in Ardour", "-", "-", "")
 		return
 	end
 	local lower, upper = control:lower (), control:upper ()
@@ -145,19 +142,18 @@ local function automate_amount (view)
 	control:set_automation_state (ARDOUR.AutoState.Play)
 	roll_for (0.5)
 
-	local shown = hosted.shown_value (view, parameter)
-	local wanted = hosted.in_units (view, parameter, at (0.75))
+	local expected = {}
+	for id, value in pairs (loaded_values) do
+		expected[id] = value
+	end
+	expected[automated_id] = hosted.in_units (view, parameter, at (0.75))
 	local problems = {}
 	if control:automation_state () ~= ARDOUR.AutoState.Play then
 		problems[#problems + 1] = "automation state is not Play"
 	end
-	if not hosted.same_value (parameter, shown, wanted) then
-		problems[#problems + 1] = string.format ("%s shows %s after playing, the automation says %s",
-			automated_id, hosted.figure (shown), hosted.figure (wanted))
-	end
-	write ("automation", #problems == 0 and "OK" or "FAIL",
-		#problems == 0 and string.format ("%s followed its automation to %s", automated_id, hosted.figure (shown))
-			or table.concat (problems, ", "))
+	write ("automation", table.concat (problems, ", "), hosted.verdict (hosted.shown_mismatches (view, expected)),
+		hosted.verdict (hosted.held_mismatches (view, expected)),
+		string.format ("%s automated to %s", automated_id, hosted.figure (expected[automated_id])))
 end
 
 local function main ()
@@ -174,14 +170,15 @@ local function main ()
 	end
 
 	-- The session is saved holding the last preset loaded here, or the defaults.
-	local last_loaded = ""
+	local last_loaded, loaded_values = "", expectations.defaults (parameters)
 	for number = first, #presets do
 		if load_and_compare (insert, view, presets[number], number) then
 			last_loaded = presets[number].name
+			loaded_values = presets[number].values or loaded_values
 		end
 	end
 
-	automate_amount (view)
+	automate_amount (view, loaded_values)
 	assert (Session:save_state ("", false, false, false, false, false) == 0, "Ardour could not save the session")
 	write ("saved", last_loaded, automated_id, hosted.shown_values_text (view))
 end

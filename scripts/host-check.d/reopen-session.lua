@@ -1,12 +1,15 @@
--- Reopens the session new-session.lua saved and checks that Ardour's controls come back holding
--- the preset it last loaded (or the defaults) and what they showed before saving, and the
--- amount's automation still playing.
+-- Reopens the session new-session.lua saved and checks that Ardour's controls and the plug-in
+-- itself come back holding the preset it last loaded (or the defaults), the controls showing what
+-- they showed before saving, and the amount's automation still playing; then plays the session and
+-- checks both again while it rolls, since Ardour may push its own values into the plug-in on
+-- reopening or once the transport runs.
 --
 --   ardour7-lua reopen-session.lua LUA_DIR JOB_FILE
 local lua_dir, job_file = arg[1], arg[2]
-local job = dofile (lua_dir .. "/job.lua")
-local expectations = dofile (lua_dir .. "/expectations.lua")
-local hosted = dofile (lua_dir .. "/hosted-plugin.lua")
+package.path = lua_dir .. "/?.lua;" .. package.path
+local job = require ("job")
+local expectations = require ("expectations")
+local hosted = require ("hosted-plugin")
 
 local settings = job.read (job_file)
 local write = job.results (settings.results)
@@ -36,8 +39,7 @@ local function load_saved_session ()
 		"Ardour could not reopen the session in " .. session_dir)
 end
 
--- The automated amount is expected where its automation stands at the playhead.
-local function automation_problems (view, expected)
+local function automation_problems (view)
 	local id = settings.automated
 	local control = view.controls[id]
 	if not control then
@@ -54,9 +56,22 @@ local function automation_problems (view, expected)
 	if points ~= 2 then
 		problems[#problems + 1] = string.format ("%s's automation has %d points, not 2", id, points)
 	end
-	local playhead = Temporal.timepos_t (Session:transport_sample ())
-	expected[id] = hosted.in_units (view, hosted.parameter (view, id), control:alist ():eval (playhead))
 	return problems
+end
+
+-- The saved preset's values, the automated amount where its automation stands at the playhead.
+local function expected_now (view, preset_values)
+	local expected = {}
+	for id, value in pairs (preset_values) do
+		expected[id] = value
+	end
+	local id = settings.automated
+	local control = view.controls[id]
+	if control then
+		local playhead = Temporal.timepos_t (Session:transport_sample ())
+		expected[id] = hosted.in_units (view, hosted.parameter (view, id), control:alist ():eval (playhead))
+	end
+	return expected
 end
 
 -- What the round trip itself changed: parameters Ardour shows otherwise than before saving. The
@@ -73,6 +88,45 @@ local function round_trip_changes (view)
 	return changes
 end
 
+-- What Ardour shows against what is expected and against what it showed before saving.
+local function shown_verdict (view, expected)
+	local found = hosted.shown_mismatches (view, expected)
+	local changes = round_trip_changes (view)
+	if #changes > 0 then
+		found[#found + 1] = "changed by saving and reopening: " .. table.concat (changes, ", ")
+	end
+	return hosted.verdict (found)
+end
+
+local function held_verdict (view, expected)
+	return hosted.verdict (hosted.held_mismatches (view, expected))
+end
+
+local function what_was_saved ()
+	return settings.saved_preset ~= "" and settings.saved_preset or "the defaults"
+end
+
+-- "Preset, heat at 0.25 by automation": what the check expects.
+local function expectation_note (expected)
+	return string.format ("%s, %s at %s by automation", what_was_saved (), settings.automated,
+		hosted.figure (expected[settings.automated]))
+end
+
+-- Rolls from the start, past the automation's rise, and checks while the transport runs.
+local function check_while_playing (view, preset_values)
+	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+	sleep (0.1)
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	sleep (0.5)
+	local rolling = Session:transport_rolling ()
+	local expected = expected_now (view, preset_values)
+	local shown, held = shown_verdict (view, expected), held_verdict (view, expected)
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	sleep (0.1)
+	write ("reopened", "(reopened, playing)", rolling and "" or "the transport did not roll", shown, held,
+		expectation_note (expected))
+end
+
 local function main ()
 	load_saved_session ()
 	local insert = hosted.insert_on_check_track ()
@@ -80,21 +134,11 @@ local function main ()
 	local view = hosted.view (insert, format, parameters)
 	hosted.settle ()
 
-	local expected = saved_preset_values (parameters)
-	local problems = automation_problems (view, expected)
-	for _, mismatch in ipairs (hosted.mismatches (view, expected)) do
-		problems[#problems + 1] = mismatch
-	end
-	local changes = round_trip_changes (view)
-	local detail = table.concat (problems, ", ")
-	if #changes > 0 then
-		detail = detail .. (detail ~= "" and "; " or "") .. "changed by saving and reopening: " .. table.concat (changes, ", ")
-	end
-	if detail == "" then
-		detail = "holds " .. (settings.saved_preset ~= "" and settings.saved_preset or "the defaults")
-			.. " and the automation, as before saving"
-	end
-	write ("reopened", (#problems == 0 and #changes == 0) and "OK" or "FAIL", detail)
+	local preset_values = saved_preset_values (parameters)
+	local expected = expected_now (view, preset_values)
+	write ("reopened", "(reopened)", table.concat (automation_problems (view), ", "),
+		shown_verdict (view, expected), held_verdict (view, expected), expectation_note (expected))
+	check_while_playing (view, preset_values)
 end
 
 job.run (write, main)
