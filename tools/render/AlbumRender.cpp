@@ -2,10 +2,14 @@
 
 #include "processor/EmberFinish.h"
 #include "tools/render/AlbumProgress.h"
+#include "tools/render/AudioFileFormats.h"
+#include "tools/render/InputAudio.h"
+#include "tools/render/LoudnessMeter.h"
 #include "tools/render/ParameterSettings.h"
 #include "tools/render/ProductCatalogue.h"
 #include "tools/render/RenderChild.h"
 #include "tools/render/RenderError.h"
+#include "tools/render/TargetPasses.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -94,6 +98,13 @@ std::vector<std::string> childArguments (const RenderOptions& options, const Alb
 
     if (options.force)
         arguments.push_back ("--force");
+
+    if (options.target)
+        arguments.insert (arguments.end(), { "--target-lufs", formatValue (options.target->lufs), "--true-peak-ceiling",
+                                             formatValue (options.target->ceilingDbtp) });
+
+    if (options.trimDb != 0.0)
+        arguments.insert (arguments.end(), { "--trim", formatValue (options.trimDb) });
 
     arguments.insert (arguments.end(), { "--progress-lines", "--", file.input.getFullPathName().toStdString(),
                                          file.output.getFullPathName().toStdString() });
@@ -230,6 +241,65 @@ int summarise (const std::vector<AlbumFile>& files, const juce::File& folder, st
     return firstFailure.value_or ((int) ExitCode::success);
 }
 
+// The album as one programme: one set of gains from measuring passes over every file, made here
+// before any file is written. A file that cannot be read refuses the whole album, since its
+// loudness belongs to the programme.
+RenderOptions chooseAlbumGains (const RenderOptions& options, const std::vector<AlbumFile>& files, std::ostream& out)
+{
+    AudioFileFormats formats;
+    std::vector<InputAudio> inputs;
+    for (const auto& file : files)
+        inputs.push_back (InputAudio::openFile (file.input, formats));
+
+    const auto gains = chooseTargetGains (options, [&] (std::optional<double> inputGainDb) {
+        std::vector<LoudnessMeter> meters;
+        for (auto& input : inputs)
+            meters.push_back (measureRender (options, input, inputGainDb));
+        return meters;
+    });
+    out << describeChoice (options, gains) << " for the album" << std::endl;
+    return withChosenGains (options, gains);
+}
+
+// The album's figures, all files as one programme: the inputs, and the outputs as written.
+void reportAlbumLoudness (const std::vector<AlbumFile>& files, std::ostream& out)
+{
+    AudioFileFormats formats;
+    std::vector<LoudnessMeter> inputs, outputs;
+    juce::AudioBuffer<float> block;
+
+    const auto measureFile = [&] (const juce::File& file, std::vector<LoudnessMeter>& meters) {
+        auto audio = InputAudio::openFile (file, formats);
+        auto& meter = meters.emplace_back (audio.numChannels(), audio.sampleRate());
+        block.setSize (audio.numChannels(), 8192, false, false, true);
+        for (juce::int64 first = 0; first < audio.length(); first += block.getNumSamples())
+        {
+            const auto count = (int) std::min<juce::int64> (block.getNumSamples(), audio.length() - first);
+            audio.read (block, count, first);
+            meter.measure (block, 0, count);
+        }
+    };
+
+    for (const auto& file : files)
+        if (file.exitStatus == 0)
+        {
+            measureFile (file.input, inputs);
+            measureFile (file.output, outputs);
+        }
+
+    if (outputs.empty())
+        return;
+
+    const auto programme = [] (const std::vector<LoudnessMeter>& meters) {
+        std::vector<const LoudnessMeter*> all;
+        for (const auto& meter : meters)
+            all.push_back (&meter);
+        return LoudnessMeter::summary (all);
+    };
+    out << "album   in:  " << programme (inputs) << "\n"
+        << "        out: " << programme (outputs) << std::endl;
+}
+
 // Made once here rather than by every render at the same moment.
 void createOutputFolder (const juce::File& folder)
 {
@@ -242,7 +312,10 @@ int renderAlbum (const RenderOptions& options, std::ostream& out, std::ostream& 
 {
     checkProductAndSettings (options);
     auto files = planFiles (options);
+    const auto perFile = options.albumLoudness ? chooseAlbumGains (options, files, out) : options;
     createOutputFolder (fileFromArgument (*options.outputFolder));
-    renderAll (files, options, out, err, errIsTerminal);
-    return summarise (files, fileFromArgument (*options.outputFolder), out, err);
+    renderAll (files, perFile, out, err, errIsTerminal);
+    const auto status = summarise (files, fileFromArgument (*options.outputFolder), out, err);
+    reportAlbumLoudness (files, out);
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "tools/render/AudioFileFormats.h"
 #include "tools/render/InputAudio.h"
 #include "tools/render/LevelMeter.h"
+#include "tools/render/LoudnessMeter.h"
 #include "tools/render/OutputAudioFile.h"
 #include "tools/render/ParameterSettings.h"
 #include "tools/render/ProductCatalogue.h"
@@ -13,6 +14,7 @@
 #include "tools/render/RenderLoop.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/SkippedStages.h"
+#include "tools/render/TargetPasses.h"
 
 #include <cstdio>
 
@@ -40,24 +42,47 @@ void warnOfSkippedStages (EmberFinish& processor, double sampleRate, std::ostrea
         err << "render: warning: " << warning << std::endl;
 }
 
-void render (const RenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
+// A target's measuring passes come before anything is written, so a refused target leaves no file.
+RenderOptions chooseGainsForTarget (const RenderOptions& options, InputAudio& input, std::string& choice)
 {
+    if (! options.target)
+        return options;
+
+    const auto gains = chooseTargetGains (options, [&] (std::optional<double> inputGainDb) {
+        std::vector<LoudnessMeter> meters;
+        meters.push_back (measureRender (options, input, inputGainDb));
+        return meters;
+    });
+    choice = describeChoice (options, gains);
+    return withChosenGains (options, gains);
+}
+
+void render (const RenderOptions& requested, std::ostream& out, std::ostream& err, bool errIsTerminal)
+{
+    AudioFileFormats formats;
+    const auto inputFile = requested.inputPath ? std::optional<juce::File> (fileFromArgument (*requested.inputPath))
+                                               : std::nullopt;
+    auto input = inputFile ? InputAudio::openFile (*inputFile, formats) : InputAudio::demo();
+
+    const auto outputFile = fileFromArgument (requested.outputPath);
+    OutputAudioFile::checkTarget (outputFile, inputFile, requested.force, formats);
+
+    std::string targetChoice;
+    const auto options = chooseGainsForTarget (requested, input, targetChoice);
+
     const auto& product = findProduct (options.product);
     EmberFinish processor (product.variantIndex);
     applyProductSettings (processor, options);
 
-    AudioFileFormats formats;
-    const auto inputFile = options.inputPath ? std::optional<juce::File> (fileFromArgument (*options.inputPath))
-                                             : std::nullopt;
-    auto input = inputFile ? InputAudio::openFile (*inputFile, formats) : InputAudio::demo();
-
-    const auto outputFile = fileFromArgument (options.outputPath);
-    OutputAudioFile::checkTarget (outputFile, inputFile, options.force, formats);
     const OutputAudioFile::Layout layout { input.sampleRate(), input.numChannels(),
                                            options.bitsPerSample.value_or (input.bitsPerSample()) };
     OutputAudioFile output (outputFile, layout, formats);
 
     LevelMeter inputLevels, outputLevels;
+    LoudnessMeter inputLoudness (input.numChannels(), input.sampleRate()), outputLoudness (input.numChannels(), input.sampleRate());
+    const auto trim = (float) juce::Decibels::decibelsToGain (options.trimDb);
+    juce::AudioBuffer<float> trimmed (input.numChannels(), renderBlockSize);
+
     ProgressReport progress (err, options.progressLines ? ProgressReport::Style::linePerPercent
                                                          : ProgressReport::styleFor (errIsTerminal),
                              input.length(), input.sampleRate());
@@ -69,10 +94,14 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
         [&] (juce::AudioBuffer<float>& block, int count, juce::int64 firstSample) {
             input.read (block, count, firstSample);
             inputLevels.measure (block, 0, count);
+            inputLoudness.measure (block, 0, count);
         },
         [&] (const juce::AudioBuffer<float>& block, int start, int count) {
-            output.write (block, start, count);
-            outputLevels.measure (block, start, count);
+            for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                trimmed.copyFrom (channel, 0, block.getReadPointer (channel, start), count, trim);
+            output.write (trimmed, 0, count);
+            outputLevels.measure (trimmed, 0, count);
+            outputLoudness.measure (trimmed, 0, count);
         },
         [&] (juce::int64 done) { progress.update (done); });
 
@@ -80,14 +109,19 @@ void render (const RenderOptions& options, std::ostream& out, std::ostream& err,
 
     out << "product " << processor.getName() << "\n"
         << "input   " << input.description() << " (" << describeLayout (input) << ")\n"
-        << "        " << inputLevels.summary() << "\n";
+        << "        " << inputLevels.summary() << "\n"
+        << "        " << inputLoudness.summary() << "\n";
 
     // The processor takes non-finite samples as zero.
     if (const auto nonFinite = inputLevels.nonFiniteSummary(); ! nonFinite.empty())
         out << "        " << nonFinite << ", rendered as silence\n";
 
+    if (! targetChoice.empty())
+        out << targetChoice << "\n";
+
     out << "output  " << outputFile.getFullPathName() << " (" << layout.bitsPerSample << "-bit)\n"
-        << "        " << outputLevels.summary() << std::endl;
+        << "        " << outputLevels.summary() << "\n"
+        << "        " << outputLoudness.summary() << std::endl;
 }
 } // namespace
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <juce_core/juce_core.h>
+
 namespace
 {
 const std::vector<int> selectableBitDepths { 16, 24, 32 };
@@ -49,6 +51,16 @@ ParameterAssignment parseAssignment (const std::string& text)
         throw RenderError (ExitCode::parameter, "--set " + id + ": \"" + valueText + "\" is not a number");
 
     return { id, *value };
+}
+
+// A level in the option's unit, within what mastering asks for.
+double parseLevel (const std::string& option, const std::string& text, double lowest, double highest, const char* unit)
+{
+    const auto value = parseNumber (text);
+    if (! value || *value < lowest || *value > highest)
+        failUsage (option + " takes " + juce::String (lowest).toStdString() + " to " + juce::String (highest).toStdString()
+                   + " " + unit + ", got \"" + text + "\"");
+    return *value;
 }
 
 int parseBitDepth (const std::string& text)
@@ -128,6 +140,8 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
     std::vector<std::string> paths;
     bool optionsEnded = false;
     bool jobsGiven = false;
+    bool trimGiven = false;
+    std::optional<double> ceilingGiven;
 
     for (size_t i = 0; i < arguments.size(); ++i)
     {
@@ -188,6 +202,24 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
         {
             options.assignments.push_back (parseAssignment (assignment->value));
         }
+        else if (auto target = splitOption (arguments, i, "--target-lufs"))
+        {
+            options.target = options.target.value_or (LoudnessTarget {});
+            options.target->lufs = parseLevel ("--target-lufs", target->value, -60.0, 0.0, "LUFS");
+        }
+        else if (auto ceiling = splitOption (arguments, i, "--true-peak-ceiling"))
+        {
+            ceilingGiven = parseLevel ("--true-peak-ceiling", ceiling->value, -20.0, 0.0, "dBTP");
+        }
+        else if (argument == "--album-loudness")
+        {
+            options.albumLoudness = true;
+        }
+        else if (auto trim = splitOption (arguments, i, "--trim"))
+        {
+            options.trimDb = parseLevel ("--trim", trim->value, -60.0, 24.0, "dB");
+            trimGiven = true;
+        }
         else if (auto bits = splitOption (arguments, i, "--bits"))
         {
             options.bitsPerSample = parseBitDepth (bits->value);
@@ -200,6 +232,15 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
 
     if (jobsGiven && ! options.outputFolder)
         failUsage ("--jobs needs --out-dir");
+
+    if (ceilingGiven && ! options.target)
+        failUsage ("--true-peak-ceiling goes with --target-lufs");
+    if (ceilingGiven)
+        options.target->ceilingDbtp = *ceilingGiven;
+    if (options.albumLoudness && ! (options.target && options.outputFolder))
+        failUsage ("--album-loudness goes with --target-lufs and --out-dir");
+    if (trimGiven && options.target)
+        failUsage ("--trim and --target-lufs exclude each other: the target chooses the trim");
 
     if (options.verbose && ! options.listPresets)
         failUsage ("--verbose goes with --list-presets");
@@ -234,6 +275,14 @@ std::string renderUsage()
            "                   --set is applied after it\n"
            "  --set ID=VALUE   set a parameter of the product before rendering, e.g. --set heat=0.7;\n"
            "                   switches take 0 (off) or 1 (on); may be repeated\n"
+           "  --target-lufs L  bring the output to L LUFS integrated loudness (EBU R128): with the\n"
+           "                   master, by its input gain and a trim after it; with a single-section\n"
+           "                   product, by a gain after it; refused (status 4) where out of reach\n"
+           "  --true-peak-ceiling C\n"
+           "                   with --target-lufs: true peaks at or below C dBTP (default -1.0)\n"
+           "  --album-loudness with --target-lufs and --out-dir: one set of gains for the album as\n"
+           "                   one programme, so the files keep their levels (default: each file)\n"
+           "  --trim DB        a gain in dB after the product\n"
            "  --list-presets   list the product's factory presets and what each is for\n"
            "  -v, --verbose    with --list-presets: every parameter each preset sets, as ID=VALUE\n"
            "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/render/LoudnessTarget.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,14 @@ struct RenderOptions
 
     // Progress as a plain line per percent, for a program that reads it.
     bool progressLines = false;
+
+    // A loudness to deliver: the strip's input gain and a trim, or a single product's gain after
+    // it, chosen by measuring passes. With an album, each file is brought to it unless
+    // albumLoudness asks for one set of gains for the album as one programme.
+    std::optional<LoudnessTarget> target;
+    bool albumLoudness = false;
+    double trimDb = 0.0;   // a gain after the product, in dB
+
 };
 
 constexpr int maxJobs = 64;

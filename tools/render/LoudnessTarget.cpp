@@ -1,0 +1,124 @@
+#include "tools/render/LoudnessTarget.h"
+
+#include "tools/render/RenderError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+// Enough for a secant search that the bracket keeps safe: a limiter bends the curve, rarely more.
+constexpr int maxPasses = 16;
+
+std::string formatDecibels (double value, const char* unit)
+{
+    char text[32];
+    std::snprintf (text, sizeof (text), "%+.1f %s", std::round (value * 10.0) / 10.0 + 0.0, unit);   // + 0.0: no "-0.0"
+    return text;
+}
+
+void refuseSilence (const PassMeasurement& measured)
+{
+    if (! std::isfinite (measured.integratedLufs))
+        throw RenderError (ExitCode::parameter, "the output is silent: there is no loudness to bring to a target");
+}
+
+// What the target asks of one input gain: the trim that keeps the true peak at the ceiling, and how
+// far the trimmed loudness is from the target.
+struct Trial
+{
+    double gainDb;
+    PassMeasurement measured;
+    double trimDb;
+    double errorLu;
+};
+
+Trial trialAt (double gainDb, const PassMeasurement& measured, const LoudnessTarget& target)
+{
+    refuseSilence (measured);
+    const auto trim = std::min (0.0, target.ceilingDbtp - measured.truePeakDbtp);
+    return { gainDb, measured, trim, measured.integratedLufs + trim - target.lufs };
+}
+
+[[noreturn]] void refuseOutOfReach (const LoudnessTarget& target, const Trial& atLimit, const std::string& productName)
+{
+    const auto reached = atLimit.measured.integratedLufs + atLimit.trimDb;
+    const auto direction = atLimit.errorLu < 0.0 ? "at most " : "no less than ";
+    throw RenderError (ExitCode::parameter, "the target " + describeLufs (target.lufs) + " is out of reach: " + productName
+                                                + " gives " + direction + describeLufs (reached) + " with its input gain at "
+                                                + formatDecibels (atLimit.gainDb, "dB") + "; choose another target");
+}
+} // namespace
+
+std::string describeLufs (double lufs)
+{
+    char text[32];
+    std::snprintf (text, sizeof (text), "%.1f LUFS", lufs);
+    return text;
+}
+
+TargetGains chooseInputGainAndTrim (const LoudnessTarget& target, double minGainDb, double maxGainDb, double startGainDb,
+                                    const std::function<PassMeasurement (double inputGainDb)>& pass,
+                                    const std::string& productName)
+{
+    int passes = 0;
+    const auto tryGain = [&] (double gainDb) {
+        ++passes;
+        return trialAt (gainDb, pass (gainDb), target);
+    };
+
+    // Loudness rises with the input gain, so the answer lies between a trial below the target and
+    // one above it; the next gain is the secant's, or the middle where the secant leaves the bracket.
+    auto current = tryGain (std::clamp (startGainDb, minGainDb, maxGainDb));
+    std::optional<Trial> below, above;
+
+    while (std::abs (current.errorLu) > targetToleranceLu)
+    {
+        (current.errorLu < 0.0 ? below : above) = current;
+
+        if (below && below->gainDb >= maxGainDb)
+            refuseOutOfReach (target, *below, productName);
+        if (above && above->gainDb <= minGainDb)
+            refuseOutOfReach (target, *above, productName);
+        if (passes >= maxPasses)
+            break;
+
+        double next;
+        if (below && above)
+        {
+            next = below->gainDb - below->errorLu * (above->gainDb - below->gainDb) / (above->errorLu - below->errorLu);
+            if (! (next > below->gainDb && next < above->gainDb))
+                next = 0.5 * (below->gainDb + above->gainDb);
+        }
+        else
+        {
+            // One decibel of input gain gives about one of loudness until the limiter holds it.
+            next = std::clamp (current.gainDb - current.errorLu, minGainDb, maxGainDb);
+        }
+        current = tryGain (next);
+    }
+
+    return { current.gainDb, current.trimDb, passes, current.measured.integratedLufs + current.trimDb,
+             current.measured.truePeakDbtp + current.trimDb };
+}
+
+TargetGains chooseGainAfterProduct (const LoudnessTarget& target, const PassMeasurement& unchanged, const std::string& productName)
+{
+    refuseSilence (unchanged);
+    const auto gain = target.lufs - unchanged.integratedLufs;
+    const auto truePeak = unchanged.truePeakDbtp + gain;
+
+    if (truePeak > target.ceilingDbtp)
+    {
+        const auto reachable = unchanged.integratedLufs + target.ceilingDbtp - unchanged.truePeakDbtp;
+        throw RenderError (ExitCode::parameter,
+                           "the target " + describeLufs (target.lufs) + " needs " + formatDecibels (gain, "dB") + " after "
+                               + productName + ", which would put its true peak at " + formatDecibels (truePeak, "dBTP")
+                               + ", above the ceiling of " + formatDecibels (target.ceilingDbtp, "dBTP") + "; it reaches "
+                               + describeLufs (reachable)
+                               + " at the ceiling: use the Hexley Master (its limiter holds the peaks) or a lower target");
+    }
+
+    return { 0.0, gain, 1, target.lufs, truePeak };
+}

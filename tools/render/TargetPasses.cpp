@@ -1,0 +1,98 @@
+#include "tools/render/TargetPasses.h"
+
+#include "processor/EmberFinish.h"
+#include "processor/ParameterIds.h"
+#include "processor/SectionRegistry.h"
+#include "tools/render/ParameterSettings.h"
+#include "tools/render/ProductCatalogue.h"
+#include "tools/render/RenderLoop.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+constexpr int passBlockSize = 512;
+
+juce::RangedAudioParameter& inputGainOf (EmberFinish& processor)
+{
+    return *processor.getParameterTree().getParameter (parameterIds::input);
+}
+
+bool isMasteringStrip (const RenderOptions& options) { return findProduct (options.product).variantIndex == fullChainVariant; }
+
+PassMeasurement asOneProgramme (const std::vector<LoudnessMeter>& meters)
+{
+    std::vector<const LoudnessMeter*> programme;
+    for (const auto& meter : meters)
+        programme.push_back (&meter);
+    return { LoudnessMeter::integratedLufs (programme), LoudnessMeter::truePeakDecibels (programme) };
+}
+
+std::string signedDecibels (double value)
+{
+    char text[32];
+    std::snprintf (text, sizeof (text), "%+.1f dB", std::round (value * 10.0) / 10.0 + 0.0);   // + 0.0: no "-0.0"
+    return text;
+}
+
+std::string passCount (int passes) { return std::to_string (passes) + (passes == 1 ? " pass" : " passes"); }
+} // namespace
+
+void setInputGain (EmberFinish& processor, double gainDb)
+{
+    auto& parameter = inputGainOf (processor);
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) gainDb));
+}
+
+LoudnessMeter measureRender (const RenderOptions& options, InputAudio& input, std::optional<double> inputGainDb)
+{
+    EmberFinish processor (findProduct (options.product).variantIndex);
+    applyProductSettings (processor, options);
+    if (inputGainDb)
+        setInputGain (processor, *inputGainDb);
+
+    LoudnessMeter meter (input.numChannels(), input.sampleRate());
+    const auto trim = (float) juce::Decibels::decibelsToGain (options.trimDb);
+    const RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), passBlockSize, {} };
+    loop.run (
+        processor, [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first) { input.read (block, count, first); },
+        [&] (const juce::AudioBuffer<float>& block, int start, int count) { meter.measure (block, start, count, trim); });
+    return meter;
+}
+
+TargetGains chooseTargetGains (const RenderOptions& options,
+                               const std::function<std::vector<LoudnessMeter> (std::optional<double>)>& measureProgramme)
+{
+    EmberFinish processor (findProduct (options.product).variantIndex);
+    applyProductSettings (processor, options);
+    const auto productName = processor.getName().toStdString();
+
+    if (! isMasteringStrip (options))
+        return chooseGainAfterProduct (*options.target, asOneProgramme (measureProgramme (std::nullopt)), productName);
+
+    const auto& range = inputGainOf (processor).getNormalisableRange();
+    const auto startGain = inputGainOf (processor).convertFrom0to1 (inputGainOf (processor).getValue());
+    return chooseInputGainAndTrim (*options.target, range.start, range.end, startGain,
+                                   [&] (double gainDb) { return asOneProgramme (measureProgramme (gainDb)); }, productName);
+}
+
+RenderOptions withChosenGains (RenderOptions options, const TargetGains& gains)
+{
+    if (isMasteringStrip (options))
+        options.assignments.push_back ({ parameterIds::input, gains.inputGainDb });
+    options.trimDb = gains.trimDb;
+    options.target.reset();
+    options.albumLoudness = false;
+    return options;
+}
+
+std::string describeChoice (const RenderOptions& options, const TargetGains& gains)
+{
+    char ceiling[64];
+    std::snprintf (ceiling, sizeof (ceiling), ", true peak at most %.1f dBTP: ", options.target->ceilingDbtp);
+    const auto how = isMasteringStrip (options)
+                       ? "input gain " + signedDecibels (gains.inputGainDb) + ", trim " + signedDecibels (gains.trimDb)
+                       : signedDecibels (gains.trimDb) + " after the product";
+    return "target  " + describeLufs (options.target->lufs) + ceiling + how + " (" + passCount (gains.passes) + ")";
+}
