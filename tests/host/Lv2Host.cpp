@@ -48,31 +48,34 @@ struct OwnedNode
 // Atoms are padded to 64 bits.
 size_t padded (size_t size) { return (size + 7) & ~size_t (7); }
 
-template <typename Visit>
-void forEachEvent (const LV2_Atom_Sequence& sequence, Visit&& visit)
+// Events in a sequence, and properties in an object, sit one after another from `first` to `end`,
+// each a header and a body padded to 64 bits.
+template <typename Item, typename BodySize, typename Visit>
+void forEachPadded (const void* first, const void* end, BodySize&& bodySize, Visit&& visit)
 {
-    const auto* position = reinterpret_cast<const char*> (&sequence.body + 1);
-    const auto* end = reinterpret_cast<const char*> (&sequence.body) + sequence.atom.size;
-    while (position + sizeof (LV2_Atom_Event) <= end)
+    auto* position = static_cast<const char*> (first);
+    while (position + sizeof (Item) <= static_cast<const char*> (end))
     {
-        const auto& event = *reinterpret_cast<const LV2_Atom_Event*> (position);
-        visit (event.body);
-        position += sizeof (LV2_Atom_Event) + padded (event.body.size);
+        const auto& item = *reinterpret_cast<const Item*> (position);
+        visit (item);
+        position += sizeof (Item) + padded (bodySize (item));
     }
 }
 
-// A patch:Set of a float: its property and value.
+template <typename Visit>
+void forEachEvent (const LV2_Atom_Sequence& sequence, Visit&& visit)
+{
+    forEachPadded<LV2_Atom_Event> (
+        &sequence.body + 1, reinterpret_cast<const char*> (&sequence.body) + sequence.atom.size,
+        [] (const LV2_Atom_Event& event) { return event.body.size; }, [&] (const LV2_Atom_Event& event) { visit (event.body); });
+}
+
 template <typename Visit>
 void forEachProperty (const LV2_Atom_Object& object, Visit&& visit)
 {
-    const auto* position = reinterpret_cast<const char*> (&object.body + 1);
-    const auto* end = reinterpret_cast<const char*> (&object.body) + object.atom.size;
-    while (position + sizeof (LV2_Atom_Property_Body) <= end)
-    {
-        const auto& property = *reinterpret_cast<const LV2_Atom_Property_Body*> (position);
-        visit (property);
-        position += sizeof (LV2_Atom_Property_Body) + padded (property.value.size);
-    }
+    forEachPadded<LV2_Atom_Property_Body> (
+        &object.body + 1, reinterpret_cast<const char*> (&object.body) + object.atom.size,
+        [] (const LV2_Atom_Property_Body& property) { return property.value.size; }, visit);
 }
 
 // Room for a patch:Set of every parameter many times over.
