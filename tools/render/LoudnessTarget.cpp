@@ -11,6 +11,10 @@ namespace
 // Enough for a secant search that the bracket keeps safe: a limiter bends the curve, rarely more.
 constexpr int maxPasses = 16;
 
+// The least loudness per decibel of input gain the search extrapolates with, so a flat stretch
+// cannot send it to the end of the range in one step.
+constexpr double minimumSlope = 0.1;
+
 std::string formatDecibels (double value, const char* unit)
 {
     char text[32];
@@ -71,7 +75,7 @@ TargetGains chooseInputGainAndTrim (const LoudnessTarget& target, double minGain
     // Loudness rises with the input gain, so the answer lies between a trial below the target and
     // one above it; the next gain is the secant's, or the middle where the secant leaves the bracket.
     auto current = tryGain (std::clamp (startGainDb, minGainDb, maxGainDb));
-    std::optional<Trial> below, above;
+    std::optional<Trial> below, above, previous;
 
     while (std::abs (current.errorLu) > targetToleranceLu)
     {
@@ -93,9 +97,12 @@ TargetGains chooseInputGainAndTrim (const LoudnessTarget& target, double minGain
         }
         else
         {
-            // One decibel of input gain gives about one of loudness until the limiter holds it.
-            next = std::clamp (current.gainDb - current.errorLu, minGainDb, maxGainDb);
+            // Not yet bracketed: follow the slope the last two trials show (a working limiter
+            // gives well under one decibel of loudness per decibel of input), else assume one.
+            const auto slope = previous ? (current.errorLu - previous->errorLu) / (current.gainDb - previous->gainDb) : 1.0;
+            next = std::clamp (current.gainDb - current.errorLu / std::clamp (slope, minimumSlope, 1.0), minGainDb, maxGainDb);
         }
+        previous = current;
         current = tryGain (next);
     }
 
