@@ -29,7 +29,7 @@ std::string formatLevel (double value, const char* unit)
     if (std::isinf (value))
         std::snprintf (text, sizeof (text), "-inf %s", unit);
     else
-        std::snprintf (text, sizeof (text), "%.1f %s", value, unit);
+        std::snprintf (text, sizeof (text), "%.1f %s", std::round (value * 10.0) / 10.0 + 0.0, unit);   // + 0.0: no "-0.0"
     return text;
 }
 
@@ -52,8 +52,7 @@ struct LoudnessMeter::State
 
 LoudnessMeter::LoudnessMeter (int numChannels, double rate)
     : state (std::make_unique<State> (ebur128_init ((unsigned) numChannels, (unsigned long) std::lround (rate),
-                                                    EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK
-                                                        | EBUR128_MODE_HISTOGRAM))),
+                                                    EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK))),
       channels (numChannels),
       sampleRate (rate)
 {
