@@ -32,10 +32,10 @@ private:
 // Restart requests (with the dirty mark that travels with them) wait here until they can reach
 // the host from its own thread, outside every call it has made into the plug-in:
 // - at once, when made on the host's thread outside a host call;
-// - otherwise from the host's run loop: a one-shot timer on the loop the host offers through its
-//   component handler or its context (a timer kept until the controller is let go, since not every
-//   host's loop takes a timer's removal from inside its call), or the framework's messages,
-//   once an open panel has moved them onto the host's thread;
+// - otherwise from the host's run loop: a timer on the loop the host offers through its component
+//   handler or its context (registered once and kept until the controller is let go, since not
+//   every host's loop takes a timer's removal from inside its own call), or the framework's
+//   messages, once an open panel has moved them onto the host's thread;
 // - with neither, at the next of those chances (a later request, a panel opening). The host
 //   then learns nothing from a thread it does not know: it reads the values of a state it loaded
 //   itself, and the controller already holds them.
