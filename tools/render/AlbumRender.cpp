@@ -251,12 +251,11 @@ RenderOptions chooseAlbumGains (const RenderOptions& options, const std::vector<
     for (const auto& file : files)
         inputs.push_back (InputAudio::openFile (file.input, formats));
 
-    const auto gains = chooseTargetGains (options, [&] (std::optional<double> inputGainDb) {
-        std::vector<LoudnessMeter> meters;
-        for (auto& input : inputs)
-            meters.push_back (measureRender (options, input, inputGainDb));
-        return meters;
-    });
+    std::vector<InputAudio*> programme;
+    for (auto& input : inputs)
+        programme.push_back (&input);
+
+    const auto gains = chooseTargetGains (options, programme);
     out << describeChoice (options, gains) << " for the album" << std::endl;
     return withChosenGains (options, gains);
 }
@@ -290,14 +289,8 @@ void reportAlbumLoudness (const std::vector<AlbumFile>& files, std::ostream& out
     if (outputs.empty())
         return;
 
-    const auto programme = [] (const std::vector<LoudnessMeter>& meters) {
-        std::vector<const LoudnessMeter*> all;
-        for (const auto& meter : meters)
-            all.push_back (&meter);
-        return LoudnessMeter::summary (all);
-    };
-    out << "album   in:  " << programme (inputs) << "\n"
-        << "        out: " << programme (outputs) << std::endl;
+    out << "album   in:  " << LoudnessMeter::summary (LoudnessMeter::programmeOf (inputs)) << "\n"
+        << "        out: " << LoudnessMeter::summary (LoudnessMeter::programmeOf (outputs)) << std::endl;
 }
 
 // Made once here rather than by every render at the same moment.

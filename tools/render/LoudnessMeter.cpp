@@ -86,6 +86,14 @@ double LoudnessMeter::rangeLu() const { return rangeLu ({ this }); }
 double LoudnessMeter::truePeakDecibels() const { return truePeakDecibels ({ this }); }
 std::string LoudnessMeter::summary() const { return summary ({ this }); }
 
+std::vector<const LoudnessMeter*> LoudnessMeter::programmeOf (const std::vector<LoudnessMeter>& meters)
+{
+    std::vector<const LoudnessMeter*> programme;
+    for (const auto& meter : meters)
+        programme.push_back (&meter);
+    return programme;
+}
+
 double LoudnessMeter::integratedLufs (const std::vector<const LoudnessMeter*>& programme)
 {
     auto states = statesOf (programme, [] (const LoudnessMeter& meter) { return meter.state->meter; });

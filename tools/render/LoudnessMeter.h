@@ -29,6 +29,7 @@ public:
     std::string summary() const;
 
     // Several meters as one programme: an album's tracks.
+    static std::vector<const LoudnessMeter*> programmeOf (const std::vector<LoudnessMeter>& meters);
     static double integratedLufs (const std::vector<const LoudnessMeter*>& programme);
     static double rangeLu (const std::vector<const LoudnessMeter*>& programme);
     static double truePeakDecibels (const std::vector<const LoudnessMeter*>& programme);

@@ -15,13 +15,6 @@ constexpr int maxPasses = 16;
 // cannot send it to the end of the range in one step.
 constexpr double minimumSlope = 0.1;
 
-std::string formatDecibels (double value, const char* unit)
-{
-    char text[32];
-    std::snprintf (text, sizeof (text), "%+.1f %s", std::round (value * 10.0) / 10.0 + 0.0, unit);   // + 0.0: no "-0.0"
-    return text;
-}
-
 void refuseSilence (const PassMeasurement& measured)
 {
     if (! std::isfinite (measured.integratedLufs))
@@ -51,9 +44,16 @@ Trial trialAt (double gainDb, const PassMeasurement& measured, const LoudnessTar
     const auto direction = atLimit.errorLu < 0.0 ? "at most " : "no less than ";
     throw RenderError (ExitCode::parameter, "the target " + describeLufs (target.lufs) + " is out of reach: " + productName
                                                 + " gives " + direction + describeLufs (reached) + " with its input gain at "
-                                                + formatDecibels (atLimit.gainDb, "dB") + "; choose another target");
+                                                + describeDecibels (atLimit.gainDb, "dB") + "; choose another target");
 }
 } // namespace
+
+std::string describeDecibels (double value, const char* unit)
+{
+    char text[32];
+    std::snprintf (text, sizeof (text), "%+.1f %s", std::round (value * 10.0) / 10.0 + 0.0, unit);   // + 0.0: no "-0.0"
+    return text;
+}
 
 std::string describeLufs (double lufs)
 {
@@ -120,9 +120,9 @@ TargetGains chooseGainAfterProduct (const LoudnessTarget& target, const PassMeas
     {
         const auto reachable = unchanged.integratedLufs + target.ceilingDbtp - unchanged.truePeakDbtp;
         throw RenderError (ExitCode::parameter,
-                           "the target " + describeLufs (target.lufs) + " needs " + formatDecibels (gain, "dB") + " after "
-                               + productName + ", which would put its true peak at " + formatDecibels (truePeak, "dBTP")
-                               + ", above the ceiling of " + formatDecibels (target.ceilingDbtp, "dBTP") + "; it reaches "
+                           "the target " + describeLufs (target.lufs) + " needs " + describeDecibels (gain, "dB") + " after "
+                               + productName + ", which would put its true peak at " + describeDecibels (truePeak, "dBTP")
+                               + ", above the ceiling of " + describeDecibels (target.ceilingDbtp, "dBTP") + "; it reaches "
                                + describeLufs (reachable)
                                + " at the ceiling: use the Hexley Master (its limiter holds the peaks) or a lower target");
     }

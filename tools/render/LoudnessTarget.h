@@ -46,3 +46,6 @@ TargetGains chooseGainAfterProduct (const LoudnessTarget&, const PassMeasurement
 
 // "-14.0 LUFS"
 std::string describeLufs (double lufs);
+
+// "+3.2 dB", "-0.4 dBTP": signed, to a tenth.
+std::string describeDecibels (double value, const char* unit);

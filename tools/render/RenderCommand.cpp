@@ -48,11 +48,7 @@ RenderOptions chooseGainsForTarget (const RenderOptions& options, InputAudio& in
     if (! options.target)
         return options;
 
-    const auto gains = chooseTargetGains (options, [&] (std::optional<double> inputGainDb) {
-        std::vector<LoudnessMeter> meters;
-        meters.push_back (measureRender (options, input, inputGainDb));
-        return meters;
-    });
+    const auto gains = chooseTargetGains (options, { &input });
     choice = describeChoice (options, gains);
     return withChosenGains (options, gains);
 }

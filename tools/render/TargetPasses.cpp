@@ -3,12 +3,14 @@
 #include "processor/EmberFinish.h"
 #include "processor/ParameterIds.h"
 #include "processor/SectionRegistry.h"
+#include "tools/render/LoudnessMeter.h"
 #include "tools/render/ParameterSettings.h"
 #include "tools/render/ProductCatalogue.h"
 #include "tools/render/RenderLoop.h"
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
@@ -21,30 +23,14 @@ juce::RangedAudioParameter& inputGainOf (EmberFinish& processor)
 
 bool isMasteringStrip (const RenderOptions& options) { return findProduct (options.product).variantIndex == fullChainVariant; }
 
-PassMeasurement asOneProgramme (const std::vector<LoudnessMeter>& meters)
-{
-    std::vector<const LoudnessMeter*> programme;
-    for (const auto& meter : meters)
-        programme.push_back (&meter);
-    return { LoudnessMeter::integratedLufs (programme), LoudnessMeter::truePeakDecibels (programme) };
-}
-
-std::string signedDecibels (double value)
-{
-    char text[32];
-    std::snprintf (text, sizeof (text), "%+.1f dB", std::round (value * 10.0) / 10.0 + 0.0);   // + 0.0: no "-0.0"
-    return text;
-}
-
-std::string passCount (int passes) { return std::to_string (passes) + (passes == 1 ? " pass" : " passes"); }
-} // namespace
-
 void setInputGain (EmberFinish& processor, double gainDb)
 {
     auto& parameter = inputGainOf (processor);
     parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) gainDb));
 }
 
+// One measuring pass: the options' product and settings (with this input gain for the strip) over
+// the input, nothing written; the output's loudness, with the options' trim applied.
 LoudnessMeter measureRender (const RenderOptions& options, InputAudio& input, std::optional<double> inputGainDb)
 {
     EmberFinish processor (findProduct (options.product).variantIndex);
@@ -61,20 +47,33 @@ LoudnessMeter measureRender (const RenderOptions& options, InputAudio& input, st
     return meter;
 }
 
-TargetGains chooseTargetGains (const RenderOptions& options,
-                               const std::function<std::vector<LoudnessMeter> (std::optional<double>)>& measureProgramme)
+// One pass at an input gain over every input, measured as one programme.
+PassMeasurement measureProgramme (const RenderOptions& options, const std::vector<InputAudio*>& inputs,
+                                  std::optional<double> inputGainDb)
+{
+    std::vector<LoudnessMeter> meters;
+    for (auto* input : inputs)
+        meters.push_back (measureRender (options, *input, inputGainDb));
+    const auto programme = LoudnessMeter::programmeOf (meters);
+    return { LoudnessMeter::integratedLufs (programme), LoudnessMeter::truePeakDecibels (programme) };
+}
+
+std::string passCount (int passes) { return std::to_string (passes) + (passes == 1 ? " pass" : " passes"); }
+} // namespace
+
+TargetGains chooseTargetGains (const RenderOptions& options, const std::vector<InputAudio*>& inputs)
 {
     EmberFinish processor (findProduct (options.product).variantIndex);
     applyProductSettings (processor, options);
     const auto productName = processor.getName().toStdString();
 
     if (! isMasteringStrip (options))
-        return chooseGainAfterProduct (*options.target, asOneProgramme (measureProgramme (std::nullopt)), productName);
+        return chooseGainAfterProduct (*options.target, measureProgramme (options, inputs, std::nullopt), productName);
 
     const auto& range = inputGainOf (processor).getNormalisableRange();
     const auto startGain = inputGainOf (processor).convertFrom0to1 (inputGainOf (processor).getValue());
     return chooseInputGainAndTrim (*options.target, range.start, range.end, startGain,
-                                   [&] (double gainDb) { return asOneProgramme (measureProgramme (gainDb)); }, productName);
+                                   [&] (double gainDb) { return measureProgramme (options, inputs, gainDb); }, productName);
 }
 
 RenderOptions withChosenGains (RenderOptions options, const TargetGains& gains)
@@ -92,7 +91,7 @@ std::string describeChoice (const RenderOptions& options, const TargetGains& gai
     char ceiling[64];
     std::snprintf (ceiling, sizeof (ceiling), ", true peak at most %.1f dBTP: ", options.target->ceilingDbtp);
     const auto how = isMasteringStrip (options)
-                       ? "input gain " + signedDecibels (gains.inputGainDb) + ", trim " + signedDecibels (gains.trimDb)
-                       : signedDecibels (gains.trimDb) + " after the product";
+                       ? "input gain " + describeDecibels (gains.inputGainDb, "dB") + ", trim " + describeDecibels (gains.trimDb, "dB")
+                       : describeDecibels (gains.trimDb, "dB") + " after the product";
     return "target  " + describeLufs (options.target->lufs) + ceiling + how + " (" + passCount (gains.passes) + ")";
 }

@@ -1,26 +1,15 @@
 #pragma once
 
 #include "tools/render/InputAudio.h"
-#include "tools/render/LoudnessMeter.h"
 #include "tools/render/LoudnessTarget.h"
 #include "tools/render/RenderOptions.h"
 
-#include <optional>
+#include <string>
 #include <vector>
 
-class EmberFinish;
-
-// Sets the mastering strip's input gain ("in").
-void setInputGain (EmberFinish& processor, double gainDb);
-
-// One measuring pass: the options' product and settings (with this input gain for the strip) over
-// the input, nothing written; the output's loudness, with the options' trim applied.
-LoudnessMeter measureRender (const RenderOptions& options, InputAudio& input, std::optional<double> inputGainDb);
-
-// The gains that bring the programme (one file, or an album's files as one) to the options'
-// target. `measureProgramme` makes one pass over every file at an input gain (for the strip).
-TargetGains chooseTargetGains (const RenderOptions& options,
-                               const std::function<std::vector<LoudnessMeter> (std::optional<double> inputGainDb)>& measureProgramme);
+// The gains that bring the programme (one input, or an album's inputs as one) to the options'
+// target, from measuring passes over every input.
+TargetGains chooseTargetGains (const RenderOptions& options, const std::vector<InputAudio*>& inputs);
 
 // The options for the written render once the gains are chosen: the input gain as a setting, the
 // trim as the gain after the product, no target left to search.
