@@ -1,5 +1,9 @@
 #include "tests/conformance/ConformanceProducts.h"
 
+#include "processor/SectionRegistry.h"
+
+#include <string>
+
 // Output bounds, for input within full scale, read off the section formulas with room for the
 // oversampling filters' overshoot: Tape's make-up never lifts a sample above full scale; Body,
 // Sheen and Density add a saturated or filtered part of at most about the input again; Attack's
@@ -24,3 +28,11 @@ const std::vector<ConformanceProduct> familyProducts {
 
 const std::vector<double> hostRates { 8000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0,
                                       176400.0, 192000.0, 384000.0, 768000.0 };
+
+int variantOf (const ConformanceProduct& product)
+{
+    for (const auto& section : sectionTable)
+        if (! product.fullChain && product.label == std::string (section.displayName))
+            return (int) indexOf (section.id);
+    return fullChainVariant;
+}

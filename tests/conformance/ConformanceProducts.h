@@ -20,6 +20,9 @@ struct ConformanceProduct
     int recoverySamples;
 };
 
+// The variant index the product's bundle builds, for its rows of the preset table.
+int variantOf (const ConformanceProduct& product);
+
 extern const ConformanceProduct tapeProduct;
 extern const ConformanceProduct masterProduct;
 extern const std::vector<ConformanceProduct> familyProducts;   // all six, Tape first

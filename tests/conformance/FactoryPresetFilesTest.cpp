@@ -61,14 +61,6 @@ std::map<std::string, double> valuesIn (const juce::MemoryBlock& state)
     return values;
 }
 
-int variantOf (const ConformanceProduct& product)
-{
-    for (const auto& section : sectionTable)
-        if (! product.fullChain && product.label == std::string (section.displayName))
-            return (int) indexOf (section.id);
-    return fullChainVariant;
-}
-
 // The host's parameter id for a parameter id string, as the plug-in's VST3 wrapper makes it.
 Steinberg::Vst::ParamID hostIdOf (const std::string& id)
 {

@@ -6,7 +6,6 @@
 // restart then arrives from a timer on it) and without one (the host reads the values of the
 // state it loaded itself).
 #include "presets/FactoryPresets.h"
-#include "processor/SectionRegistry.h"
 #include "tests/conformance/ConformanceProducts.h"
 #include "tests/conformance/StrictVst3Host.h"
 #include "tests/conformance/Vst3Session.h"
@@ -26,14 +25,6 @@ struct LoadedState
     std::string name;
     juce::MemoryBlock block;
 };
-
-int variantOf (const ConformanceProduct& product)
-{
-    for (const auto& section : sectionTable)
-        if (! product.fullChain && product.label == std::string (section.displayName))
-            return (int) indexOf (section.id);
-    return fullChainVariant;
-}
 
 // The states users load: the product's factory presets, as their files hold them, and the saved
 // state committed for it, which stands for the projects they have saved.
