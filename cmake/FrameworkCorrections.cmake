@@ -4,6 +4,8 @@
 include_guard(GLOBAL)
 
 set(TOVREL_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/patched-juce")
+# Where the framework's module sources are, which the copies are made from.
+get_target_property(TOVREL_JUCE_MODULES_DIR juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
 
 # Replaces the one occurrence of original; stops the configuration where it occurs never or more
 # than once, so a correction never lands in the wrong place or in two.

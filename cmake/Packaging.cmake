@@ -1,8 +1,18 @@
 # What a user installs, and the Debian package made from it: `cpack -G DEB` in a Release build
 # folder writes tovrel-brannoch_<version>_amd64.deb (scripts/package also writes the tarball).
-# The plug-ins' own install rules are made with each product (plugins/CMakeLists.txt); the rest is
-# here: the renderer, the standalone's menu entry, the documents.
+# The plug-ins' own install rules are made with each product (plugins/CMakeLists.txt), with the
+# folder and the stripping defined here; the rest is here too: the renderer, the standalone's menu
+# entry, the documents.
 include(GNUInstallDirs)
+
+# Hosts scan /usr/lib/vst3 and /usr/lib/lv2, never the multiarch library folder.
+set(TOVREL_PLUGIN_LIBDIR lib)
+
+# Installed copies of binaries lose the symbols only a debugger needs (the build keeps them): the
+# bundles and programs are copied as files, which the install's own stripping leaves alone.
+function(tovrel_strip_installed relative_path)
+    install(CODE "execute_process(COMMAND strip --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${relative_path}\" COMMAND_ERROR_IS_FATAL ANY)")
+endfunction()
 
 set(TOVREL_PACKAGE_NAME tovrel-brannoch)
 set(TOVREL_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/${TOVREL_PACKAGE_NAME}")

@@ -93,8 +93,7 @@ function(tovrel_write_patched_lv2_wrapper modules_dir)
     file(COPY "${modules_dir}/${client}/juce_audio_plugin_client_LV2.cpp" DESTINATION "${TOVREL_PATCHED_JUCE_DIR}/${client}")
 endfunction()
 
-get_target_property(tovrel_juce_modules_dir juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
-tovrel_write_patched_lv2_wrapper("${tovrel_juce_modules_dir}")
+tovrel_write_patched_lv2_wrapper("${TOVREL_JUCE_MODULES_DIR}")
 
 # Gives a product's LV2 target the corrected wrapper in place of the framework's.
 function(tovrel_use_patched_lv2_wrapper target)

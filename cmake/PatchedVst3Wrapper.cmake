@@ -365,9 +365,8 @@ function(tovrel_write_patched_vst3_wrapper modules_dir)
          DESTINATION "${TOVREL_PATCHED_JUCE_DIR}/${client}")
 endfunction()
 
-get_target_property(tovrel_juce_modules_dir juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
-tovrel_write_patched_vst3_common("${tovrel_juce_modules_dir}")
-tovrel_write_patched_vst3_wrapper("${tovrel_juce_modules_dir}")
+tovrel_write_patched_vst3_common("${TOVREL_JUCE_MODULES_DIR}")
+tovrel_write_patched_vst3_wrapper("${TOVREL_JUCE_MODULES_DIR}")
 
 # Gives a product's VST3 target the whole correction in one step: the corrected wrapper in place
 # of the framework's, and the corrected header ahead of the modules.
