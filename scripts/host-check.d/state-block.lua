@@ -30,14 +30,17 @@ function block.values (bytes)
 	return block.parameter_values (bytes:sub (9, 8 + size))
 end
 
--- Standard base64 (RFC 4648), as Ardour writes binary state into its session XML.
-local base64_digit = {}
-do
-	local alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+-- Each character of a base64 alphabet with the six bits it stands for.
+local function digit_values (alphabet)
+	local values = {}
 	for i = 1, #alphabet do
-		base64_digit[alphabet:byte (i)] = i - 1
+		values[alphabet:byte (i)] = i - 1
 	end
+	return values
 end
+
+-- Standard base64 (RFC 4648), as Ardour writes binary state into its session XML.
+local base64_digit = digit_values ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
 
 function block.decode_base64 (text)
 	local bytes, pending, pending_bits = {}, 0, 0
@@ -58,13 +61,7 @@ end
 
 -- The framework's own base64, which its LV2 state and our LV2 presets use: "<byte count>.<digits>",
 -- digits from this alphabet, filling each byte from its lowest bit up.
-local framework_base64_digit = {}
-do
-	local alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
-	for i = 1, #alphabet do
-		framework_base64_digit[alphabet:byte (i)] = i - 1
-	end
-end
+local framework_base64_digit = digit_values (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+")
 
 function block.decode_framework_base64 (text)
 	local size, digits = (text or ""):match ("^(%d+)%.(.*)$")
