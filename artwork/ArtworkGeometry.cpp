@@ -7,18 +7,18 @@ using Rect = juce::Rectangle<int>;
 
 namespace
 {
-std::array<Rect, numSections> eachSection (DesignRect SectionInfo::*place)
+std::array<Rect, numSections> eachSection (DesignRect SectionPlace::*place)
 {
     std::array<Rect, numSections> rects;
     for (size_t row = 0; row < numSections; ++row)
-        rects[row] = toRectangle (sectionTable[row].*place);
+        rects[row] = toRectangle (sectionPlaces[row].*place);
     return rects;
 }
 
 std::array<Rect, numSections + 2> allLabelBands()
 {
     std::array<Rect, numSections + 2> bands;
-    const auto titles = eachSection (&SectionInfo::titleBand);
+    const auto titles = eachSection (&SectionPlace::titleBand);
     std::copy (titles.begin(), titles.end(), bands.begin());
     bands[thresholdLabelBand] = { 1665, 246, 111, 38 };
     bands[cardLabelBand] = { 132, 185, 154, 186 };
@@ -32,8 +32,8 @@ Rect toRectangle (DesignRect r)
 }
 
 const std::array<Rect, numSections + 2> labelBands = allLabelBands();
-const std::array<Rect, numSections> sectionColumns = eachSection (&SectionInfo::column);
-const std::array<Rect, numSections> sectionArtRects = eachSection (&SectionInfo::window);
+const std::array<Rect, numSections> sectionColumns = eachSection (&SectionPlace::column);
+const std::array<Rect, numSections> sectionArtRects = eachSection (&SectionPlace::window);
 
 const std::array<Rect, 2> reelRects { {
     { 617, 249, 125, 125 },

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "processor/SectionRegistry.h"
+#include "artwork/SectionGeometry.h"
 
 #include <array>
 #include <juce_graphics/juce_graphics.h>
 
 // Where things lie on the backdrop and the sprite sheet, in the 2048 x 683 design grid, and how a
 // design rectangle maps onto a picture of any size. The sections' places come from the section
-// registry; the rest of the panel's are here.
+// geometry table (artwork/SectionGeometry.h); the rest of the panel's are here.
 constexpr int designWidth = 2048;
 constexpr int designHeight = 683;
 

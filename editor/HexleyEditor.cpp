@@ -1,8 +1,8 @@
 #include "editor/HexleyEditor.h"
 
-#include "editor/FullPanel.h"
-#include "editor/PanelAnimation.h"
-#include "editor/SingleSectionPanel.h"
+#include "editor/layout/FullPanel.h"
+#include "editor/animation/PanelAnimation.h"
+#include "editor/layout/SingleSectionPanel.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "editor/AnimationState.h"
-#include "editor/PanelControls.h"
-#include "editor/PanelImages.h"
-#include "editor/PanelLayout.h"
-#include "editor/RepaintRegions.h"
-#include "editor/ShowingCheck.h"
-#include "processor/DisplayRecord.h"
-#include "processor/SectionRegistry.h"
+#include "editor/animation/AnimationState.h"
+#include "editor/controls/PanelControls.h"
+#include "editor/pictures/PanelImages.h"
+#include "editor/layout/PanelLayout.h"
+#include "editor/layout/RepaintRegions.h"
+#include "editor/layout/ShowingCheck.h"
+#include "processor/interface/DisplayRecord.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
 
 // A product of the family as hosts load it: the processor with its panel. The processor alone
 // (the renderer, the processor's tests and benchmarks) has no panel and links none of it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <string>
 #include <vector>

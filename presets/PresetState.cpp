@@ -1,6 +1,6 @@
 #include "presets/PresetState.h"
 
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
 
 #include <cmath>
 #include <set>

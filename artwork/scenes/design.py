@@ -2,6 +2,9 @@
 
 The panel is laid out on a grid of 2048 x 683 design units; the backdrop and the sprite sheet are
 rendered at 2172 x 724 pixels. Every rectangle is (x, y, w, h) in design units, y downwards.
+
+The panel's code keeps the sections' places in artwork/SectionGeometry.h and the reels in
+artwork/ArtworkGeometry.cpp; the artwork tests fail where these lists differ from them.
 """
 
 DESIGN_W, DESIGN_H = 2048, 683

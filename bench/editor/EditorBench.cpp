@@ -2,9 +2,9 @@
 // second of the settled animated panel with audio playing (every tick's repaint regions, painted),
 // and the first ten seconds after it opens.
 #include "editor/HexleyEditor.h"
-#include "processor/EmberFinish.h"
-#include "processor/ParameterIds.h"
-#include "processor/SectionRegistry.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/ParameterIds.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <benchmark/benchmark.h>
 

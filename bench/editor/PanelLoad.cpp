@@ -10,7 +10,7 @@
 // loaded as a bundle carries its own copy of the framework, whose scale a host process cannot set
 // on an X server without a desktop's settings, hence the product in process.)
 #include "plugins/PluginProduct.h"
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -10,10 +10,10 @@
 //
 // After the runs, a table gives each case as a multiple of the round trip at the same rate and
 // block size (CPU time per frame over CPU time per frame): the figure the speed targets are set in.
-#include "processor/EmberFinish.h"
-#include "processor/ParameterIds.h"
-#include "processor/SectionRegistry.h"
-#include "processor/PolyphaseOversampler.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/ParameterIds.h"
+#include "processor/interface/SectionRegistry.h"
+#include "processor/oversampling/PolyphaseOversampler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The Attack window: the newest stretch of the input's waveform, glowing with the level.
 #include "editor/windows/WindowPainters.h"
 
-#include "editor/PaintingHelpers.h"
+#include "editor/painting/PaintingHelpers.h"
 
 #include <cmath>
 

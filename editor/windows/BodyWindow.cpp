@@ -1,7 +1,7 @@
 // The Body window: the section's figure, swelling with the amount and the low-band accent.
 #include "editor/windows/WindowPainters.h"
 
-#include "editor/PaintingHelpers.h"
+#include "editor/painting/PaintingHelpers.h"
 
 using painting::atAlpha;
 

@@ -1,7 +1,7 @@
 // The Density window: a sphere of glowing points, turning with the level and pulsing on the beat.
 #include "editor/windows/WindowPainters.h"
 
-#include "editor/PaintingHelpers.h"
+#include "editor/painting/PaintingHelpers.h"
 
 #include <cmath>
 

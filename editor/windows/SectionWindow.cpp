@@ -1,7 +1,7 @@
 #include "editor/windows/SectionWindow.h"
 
-#include "editor/PaintingHelpers.h"
-#include "editor/PanelFonts.h"
+#include "editor/painting/PaintingHelpers.h"
+#include "editor/painting/PanelFonts.h"
 #include "editor/windows/WindowPainters.h"
 
 namespace

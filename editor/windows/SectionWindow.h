@@ -1,11 +1,11 @@
 #pragma once
 
-#include "editor/AnimationState.h"
-#include "editor/DesignMapping.h"
-#include "editor/PanelImages.h"
-#include "editor/WindowPictures.h"
-#include "processor/DisplayRecord.h"
-#include "processor/SectionRegistry.h"
+#include "editor/animation/AnimationState.h"
+#include "editor/layout/DesignMapping.h"
+#include "editor/pictures/PanelImages.h"
+#include "editor/windows/WindowPictures.h"
+#include "processor/interface/DisplayRecord.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,7 +1,7 @@
 // The Sheen window: a turning sun, from pale to red with the amount, with a halo and sunspots.
 #include "editor/windows/WindowPainters.h"
 
-#include "editor/PaintingHelpers.h"
+#include "editor/painting/PaintingHelpers.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 #include "editor/windows/WindowPainters.h"
 
 #include "artwork/ArtworkGeometry.h"
-#include "editor/PaintingHelpers.h"
-#include "editor/PanelGeometry.h"
+#include "editor/painting/PaintingHelpers.h"
+#include "editor/layout/PanelGeometry.h"
 
 using painting::atAlpha;
 

@@ -41,6 +41,6 @@ void ChainTerms::holdPresentTerms() noexcept
     });
 
     inputGain = gainOf (amount (inputSlot));
-    outputGain = gainOf (outputLevel (amount (outputSlot), amountOf<sections::Attack>()));
+    outputGain = gainOf (outputLevel());
 }
 } // namespace chain

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "processor/Decibels.h"
-#include "processor/LinearSmoother.h"
-#include "processor/SectionRegistry.h"
+#include "processor/dsp/Decibels.h"
+#include "processor/dsp/LinearSmoother.h"
+#include "processor/interface/SectionRegistry.h"
 #include "processor/sections/ChainOrder.h"
 
 #include <array>
@@ -47,12 +47,21 @@ public:
     float heldInputGain() const noexcept { return inputGain; }
     float heldOutputGain() const noexcept { return outputGain; }
 
-    // The gain law. The output gain's level in dB carries Attack's loudness compensation, whether
-    // or not Attack runs; a level of exactly 0 dB is a gain of exactly 1.
-    static float outputLevel (float output, float attack) noexcept
+    // The output gain's level in dB at the present amounts: the output slot's, with the loudness
+    // compensation of every section that has one, whether or not that section runs.
+    float outputLevel() const noexcept
     {
-        return output - 2.7f * attack + 1.55f * sections::Attack::onsetLimit (attack);
+        float level = amount (outputSlot);
+        sections::forEachSection ([&] (auto section)
+        {
+            using Section = decltype (section);
+            if constexpr (sections::compensatesOutput<Section>())
+                level = Section::compensatedOutputLevel (level, amountOf<Section>());
+        });
+        return level;
     }
+
+    // The gain law: a level of exactly 0 dB is a gain of exactly 1.
     static float gainOf (float decibels) noexcept { return decibels == 0.0f ? 1.0f : decibelsToGain (decibels); }
 
     // Whether a section that may take the approximate tanh can take it at a step: nothing after it

@@ -32,7 +32,7 @@ void RampTile::prepare (ChainTerms& terms, const wide::Kernels& kernels, size_t 
     {
         terms.advance();
         inputGain.step[j] = terms.amount (inputSlot);
-        outputGain.step[j] = ChainTerms::outputLevel (terms.amount (outputSlot), terms.amountOf<sections::Attack>());
+        outputGain.step[j] = terms.outputLevel();
         sections::forEachSection ([&] (auto section)
         {
             using Section = decltype (section);

@@ -9,7 +9,7 @@
 // Kernels are picked at run time, so the plug-in runs on any x86-64 and uses AVX2 where the
 // machine has it.
 
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 #include "processor/chain/Lane.h"
 #include "processor/sections/LaneMemo.h"
 
@@ -41,15 +41,10 @@ struct SectionKernels
 
 struct Kernels
 {
-    const char* name;
     std::array<SectionKernels, numSections> sections;   // in processing order
 
-    // The two tanh alone, over n values, for the accuracy tests.
-    void (*tanh) (const float* in, float* out, size_t n);
-    void (*approximateTanh) (const float* in, float* out, size_t n);
-
     template <class Section>
-    const SectionKernels& of() const noexcept { return sections[(size_t) (sectionInfo (Section::id).slot - 1)]; }
+    const SectionKernels& of() const noexcept { return sections[(size_t) (sectionInfo (Section::id).slot - firstSectionSlot)]; }
 };
 
 enum class InstructionSet { sse2, avx2 };

@@ -9,7 +9,7 @@ namespace wide
 {
 const Kernels& avx2Kernels() noexcept
 {
-    static constexpr Kernels table = WideKernelsFor<xsimd::fma3<xsimd::avx2>>::kernels ("avx2");
+    static constexpr Kernels table = WideKernelsFor<xsimd::fma3<xsimd::avx2>>::kernels();
     return table;
 }
 } // namespace wide

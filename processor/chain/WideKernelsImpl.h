@@ -183,18 +183,6 @@ struct WideKernelsFor
         }
     }
 
-    template <bool approximate>
-    static void tanhOnly (const float* in, float* out, size_t n) noexcept
-    {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = in[i];
-        eachGroup<4> (out, n, [] (size_t, V (&v)[4])
-        {
-            for (auto& value : v)
-                value = approximate ? sections::approximateTanh (value) : sections::exactTanh (value);
-        });
-    }
-
     template <class Section>
     static constexpr wide::SectionKernels kernelsOf() noexcept
     {
@@ -207,9 +195,9 @@ struct WideKernelsFor
         return { kernelsOf<Section>()... };
     }
 
-    static constexpr wide::Kernels kernels (const char* name) noexcept
+    static constexpr wide::Kernels kernels() noexcept
     {
-        return { name, inOrder (sections::ChainOrder {}), &tanhOnly<false>, &tanhOnly<true> };
+        return { inOrder (sections::ChainOrder {}) };
     }
 };
 } // namespace

@@ -6,7 +6,7 @@ namespace wide
 {
 const Kernels& sse2Kernels() noexcept
 {
-    static constexpr Kernels table = WideKernelsFor<xsimd::sse2>::kernels ("sse2");
+    static constexpr Kernels table = WideKernelsFor<xsimd::sse2>::kernels();
     return table;
 }
 } // namespace wide

@@ -58,6 +58,13 @@ struct Attack
     template <class V>
     static V onsetLimit (V c) noexcept { return lanes::clamp01 ((c - V (0.4f)) / V (0.35f)); }
 
+    // The output gain's level in dB with Attack's loudness compensation, applied whether or not
+    // Attack runs.
+    static float compensatedOutputLevel (float outputLevel, float c) noexcept
+    {
+        return outputLevel - 2.7f * c + 1.55f * onsetLimit (c);
+    }
+
     template <class V>
     static TermsOf<Attack, V> termsFor (V c, lanes::LaneMemo&) noexcept
     {

@@ -10,6 +10,7 @@
 #include "processor/sections/Tape.h"
 
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace sections
@@ -35,6 +36,15 @@ void forEachSection (F&& f)
 {
     std::apply ([&] (auto... section) { (f (section), ...); }, ChainOrder {});
 }
+
+// Whether a section moves the output gain's level to make up for its loudness change
+// (compensatedOutputLevel).
+template <class Section, class = void>
+struct CompensatesOutput : std::false_type {};
+template <class Section>
+struct CompensatesOutput<Section, std::void_t<decltype (Section::compensatedOutputLevel (0.0f, 0.0f))>> : std::true_type {};
+template <class Section>
+constexpr bool compensatesOutput() noexcept { return CompensatesOutput<Section>::value; }
 
 // A section's recursion does nothing where it has neither memory nor trace.
 template <class Section>

@@ -1,6 +1,6 @@
 #include "processor/sections/Filters.h"
 
-#include "processor/DesignedFilter.h"
+#include "processor/dsp/DesignedFilter.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/FilterDesign.h"
+#include "processor/dsp/FilterDesign.h"
 #include "processor/sections/LaneAbi.h"
 
 // The sections' filters on any lane type: second-order sections and one-pole followers. Their

@@ -2,7 +2,7 @@
 
 // What every section header declares, and the array types the chain and the kernels build from
 // it. A section is a struct with:
-//   id                          its row of the registry (processor/SectionRegistry.h)
+//   id                          its row of the registry (processor/interface/SectionRegistry.h)
 //   Memory, Trace, Term         enums naming the fields of its per-channel memory, of what its
 //                               recursion leaves for the shaping at each step, and of the terms
 //                               that depend only on its amount (each ending in `size`)
@@ -17,7 +17,7 @@
 //                               the new running sample
 // y is the running sample, x the chain input (after the input gain).
 
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 #include "processor/sections/Filters.h"
 #include "processor/sections/Lanes.h"
 #include "processor/sections/Tanh.h"
@@ -31,17 +31,5 @@ template <class Section, class R> using MemoryOf = std::array<R, Section::Memory
 template <class Section, class V> using TraceOf = std::array<V, Section::Trace::size>;
 template <class Section, class V> using TermsOf = std::array<V, Section::Term::size>;
 template <class Section, class V> using SaturationsOf = std::array<V, Section::saturations>;
-
-// One step of a section through its scalar or wide shaping: the tanh arguments, the tanh, the
-// output.
-template <class Section, class V>
-inline V shapeOneStep (const TermsOf<Section, V>& terms, const TraceOf<Section, V>& trace, V y, V x) noexcept
-{
-    SaturationsOf<Section, V> arguments {}, saturated {};
-    Section::saturationInputs (terms, trace, y, arguments);
-    for (size_t i = 0; i < Section::saturations; ++i)
-        saturated[i] = exactTanh (arguments[i]);
-    return Section::shape (terms, trace, y, x, saturated);
-}
 TOVREL_LANE_SCOPE_END
 } // namespace sections

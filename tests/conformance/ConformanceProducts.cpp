@@ -1,6 +1,6 @@
 #include "tests/conformance/ConformanceProducts.h"
 
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // product through its built bundle, and every value the product then holds and saves is the
 // preset's (or, for a parameter the preset does not name, the default).
 #include "presets/FactoryPresets.h"
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 #include "tests/conformance/ConformanceProducts.h"
 #include "tests/conformance/Vst3Session.h"
 #include "tests/host/BuiltBundles.h"

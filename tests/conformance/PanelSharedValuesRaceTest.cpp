@@ -1,4 +1,4 @@
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/HexleyEditor.h"
-#include "processor/EmberFinish.h"
-#include "processor/SectionRegistry.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <gtest/gtest.h>
 

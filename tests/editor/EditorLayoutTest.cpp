@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
-#include "editor/FullPanel.h"
-#include "editor/PanelFonts.h"
+#include "editor/layout/FullPanel.h"
+#include "editor/painting/PanelFonts.h"
 
 using Rect = juce::Rectangle<int>;
 

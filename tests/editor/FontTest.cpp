@@ -2,7 +2,7 @@
 #include "PaintRecorder.h"
 #include "PanelPose.h"
 
-#include "editor/PanelFonts.h"
+#include "editor/painting/PanelFonts.h"
 
 namespace
 {

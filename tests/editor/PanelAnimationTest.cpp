@@ -1,8 +1,8 @@
 #include "EditorFixture.h"
 
-#include "editor/Easing.h"
-#include "editor/FullPanel.h"
-#include "processor/SectionRegistry.h"
+#include "editor/animation/Easing.h"
+#include "editor/layout/FullPanel.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 #include "PaintRecorder.h"
 #include "PanelPose.h"
 
-#include "editor/FullPanel.h"
-#include "editor/PanelFonts.h"
+#include "editor/layout/FullPanel.h"
+#include "editor/painting/PanelFonts.h"
 
 namespace
 {

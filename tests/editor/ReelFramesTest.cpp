@@ -1,4 +1,4 @@
-#include "editor/ReelFrames.h"
+#include "editor/windows/ReelFrames.h"
 
 #include <gtest/gtest.h>
 

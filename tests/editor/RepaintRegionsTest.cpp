@@ -1,4 +1,4 @@
-#include "editor/RepaintRegions.h"
+#include "editor/layout/RepaintRegions.h"
 
 #include <gtest/gtest.h>
 

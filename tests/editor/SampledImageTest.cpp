@@ -4,7 +4,7 @@
 // must agree to the last bit inside the image; under a turn the renderer's stepping drifts from
 // the exact positions by up to a 256th, which the smooth artwork shows as a level or two (see the
 // prepared-drawing tests).
-#include "editor/SampledImage.h"
+#include "editor/pictures/SampledImage.h"
 
 #include <gtest/gtest.h>
 

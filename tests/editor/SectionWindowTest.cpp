@@ -3,7 +3,7 @@
 #include "PaintRecorder.h"
 #include "PanelPose.h"
 
-#include "editor/FullPanel.h"
+#include "editor/layout/FullPanel.h"
 
 namespace
 {

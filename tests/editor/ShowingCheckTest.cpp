@@ -1,6 +1,6 @@
 // A panel that is not on screen must not count as showing: the processor then skips the work
 // that only feeds the panel, and the panel stops animating.
-#include "editor/ShowingCheck.h"
+#include "editor/layout/ShowingCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/host/Lv2Host.h"
 
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 #include "tests/host/BuiltBundles.h"
 
 #include <lv2/atom/forge.h>

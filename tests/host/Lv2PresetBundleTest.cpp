@@ -3,7 +3,7 @@
 // state; the state it hands the plug-in is the product's saved block for that preset (the same
 // block the VST3 preset file holds, which the conformance suite loads through the VST3 bundle).
 #include "presets/FactoryPresets.h"
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 #include "tests/host/BuiltBundles.h"
 #include "tests/host/Lv2Host.h"
 #include "tests/host/Vst3PresetFile.h"

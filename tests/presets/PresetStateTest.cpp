@@ -1,7 +1,7 @@
 #include "presets/FactoryPresets.h"
 #include "presets/PresetState.h"
-#include "processor/EmberFinish.h"
-#include "processor/SectionRegistry.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <gtest/gtest.h>
 

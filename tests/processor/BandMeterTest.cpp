@@ -1,5 +1,5 @@
-#include "processor/AnalysisFilters.h"
-#include "processor/DisplayFeed.h"
+#include "processor/display/AnalysisFilters.h"
+#include "processor/display/DisplayFeed.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

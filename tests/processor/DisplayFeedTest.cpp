@@ -1,4 +1,4 @@
-#include "processor/DisplayFeed.h"
+#include "processor/display/DisplayFeed.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

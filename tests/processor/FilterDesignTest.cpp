@@ -1,5 +1,5 @@
 // The filter and one-pole designs against their closed forms, evaluated in double.
-#include "processor/AnalysisFilters.h"
+#include "processor/display/AnalysisFilters.h"
 #include "processor/sections/ChainOrder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/LimiterStage.h"
+#include "processor/limiting/LimiterStage.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Our oversampler against the framework's at the chain's settings (two polyphase IIR half-band
 // stages, maximum quality, integer latency): the same latency and, since it does the same
 // arithmetic per channel in the same order, the same samples, bit for bit (1e-6 would be enough).
-#include "processor/PolyphaseOversampler.h"
+#include "processor/oversampling/PolyphaseOversampler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The chain through the processor, as a host drives it.
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

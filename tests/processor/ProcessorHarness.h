@@ -1,6 +1,7 @@
 #pragma once
 
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
+#include "tests/support/ShapeOneStep.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,9 +3,10 @@
 // digests are the sound users have heard: a change that moves one is a product decision, never a
 // regenerated file. TOVREL_PRINT_REFERENCE=1 prints the present digests in the file's format.
 
-#include "processor/EmberFinish.h"
-#include "processor/SectionRegistry.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/SectionRegistry.h"
 #include "tests/processor/ProcessorHarness.h"
+#include "tests/support/InstructionSets.h"
 #include "tests/support/Sha256.h"
 
 #include <gtest/gtest.h>
@@ -173,13 +174,10 @@ TEST_P (ReferenceOutput, EveryProductAndInstructionSetGivesTheCommittedBits)
     const bool print = std::getenv ("TOVREL_PRINT_REFERENCE") != nullptr;
 
     for (const auto& product : products())
-        for (const auto set : { wide::InstructionSet::sse2, wide::InstructionSet::avx2 })
+        for (const auto set : supportedSets())
         {
-            if (! wide::isSupported (set))
-                continue;
-
             const auto output = render (product, rate, set);
-            const auto key = product.name + " " + std::to_string ((int) rate) + " " + wide::kernelsFor (set).name;
+            const auto key = product.name + " " + std::to_string ((int) rate) + " " + nameOf (set);
             const auto digest = digestOf (output);
             if (print)
             {

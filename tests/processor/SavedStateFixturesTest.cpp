@@ -2,8 +2,8 @@
 // fixtures/state/: they stand for the projects users have saved and are never rewritten. Each must
 // restore to the values it was saved with, and saving again must give the same bytes.
 
-#include "processor/EmberFinish.h"
-#include "processor/SectionRegistry.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/SectionRegistry.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/SignalChain.h"
+#include "processor/chain/SignalChain.h"
 #include "tests/processor/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

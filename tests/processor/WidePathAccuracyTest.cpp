@@ -5,8 +5,10 @@
 // it: there it takes an approximate tanh, and the bound is 2e-6 absolute, for each section alone
 // on a full-scale sweep of inputs in [-8, 8] and for the full chain over seconds of program
 // material, with ramps running and without.
-#include "processor/SignalChain.h"
+#include "processor/chain/SignalChain.h"
 #include "tests/processor/ProcessorHarness.h"
+#include "tests/processor/TanhLanes.h"
+#include "tests/support/InstructionSets.h"
 #include "tests/support/ScalarChain.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +28,6 @@ constexpr size_t oversampledChunk = 1024;   // a host block of 256 at four times
 
 using SlotValues = SignalChain::SlotValues;
 using Signal = std::vector<std::vector<float>>;   // per channel
-
-std::vector<wide::InstructionSet> supportedSets()
-{
-    std::vector<wide::InstructionSet> sets;
-    for (auto set : { wide::InstructionSet::sse2, wide::InstructionSet::avx2 })
-        if (wide::isSupported (set))
-            sets.push_back (set);
-    return sets;
-}
-
-std::string nameOf (wide::InstructionSet set) { return wide::kernelsFor (set).name; }
 
 // A parameter change at a given oversampled step: the chain ramps to the new values from there.
 struct Change
@@ -207,7 +198,7 @@ TEST (WidePathAccuracy, TheTanhIsTheSameOnEveryLaneType)
     for (auto set : supportedSets())
     {
         std::vector<float> out (in.size());
-        wide::kernelsFor (set).tanh (in.data(), out.data(), in.size());
+        tanhLanesFor (set).exact (in.data(), out.data(), in.size());
         size_t differing = 0, first = 0;
         for (size_t i = 0; i < in.size(); ++i)
         {
@@ -220,7 +211,7 @@ TEST (WidePathAccuracy, TheTanhIsTheSameOnEveryLaneType)
 
         const float nan = std::numeric_limits<float>::quiet_NaN();
         float nanOut = 0.0f;
-        wide::kernelsFor (set).tanh (&nan, &nanOut, 1);
+        tanhLanesFor (set).exact (&nan, &nanOut, 1);
         EXPECT_TRUE (std::isnan (nanOut)) << nameOf (set);
     }
 }
@@ -252,7 +243,7 @@ TEST (WidePathAccuracy, ApproximateTanhIsWithinFourTenthsOfAMillionth)
     for (auto set : supportedSets())
     {
         std::vector<float> out (in.size());
-        wide::kernelsFor (set).approximateTanh (in.data(), out.data(), in.size());
+        tanhLanesFor (set).approximate (in.data(), out.data(), in.size());
         float largest = 0.0f;
         for (size_t i = 0; i < in.size(); ++i)
             largest = std::max (largest, std::abs (out[i] - std::tanh (in[i])));
@@ -260,7 +251,7 @@ TEST (WidePathAccuracy, ApproximateTanhIsWithinFourTenthsOfAMillionth)
 
         const float zero = 0.0f;
         float zeroOut = 1.0f;
-        wide::kernelsFor (set).approximateTanh (&zero, &zeroOut, 1);
+        tanhLanesFor (set).approximate (&zero, &zeroOut, 1);
         EXPECT_EQ (zeroOut, 0.0f) << "silence stays silence, " << nameOf (set);
     }
 }

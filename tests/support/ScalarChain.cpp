@@ -1,4 +1,5 @@
 #include "tests/support/ScalarChain.h"
+#include "tests/support/ShapeOneStep.h"
 
 void ScalarChain::prepare (double sampleRate, const SlotValues& present)
 {

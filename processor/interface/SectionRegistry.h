@@ -1,0 +1,103 @@
+#pragma once
+
+// The colouring sections, one row each: everything the rest of the code base needs to know about
+// a section apart from its sound (processor/sections/), its place on the panel
+// (artwork/SectionGeometry.h) and its window (editor/windows/). The parameter layout, the chain's
+// order, the state's root names, the panel's dials and titles, the tools' product catalogue, the
+// benchmarks and the tests all read it, so no name, id or count of sections is written anywhere
+// else.
+//
+// Plain constexpr data without the framework, so the processor, the artwork and the editor can
+// all include it. Row order is the single-section products' variant index; hosts and saved
+// projects see the ids and names, which must never change.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// A section's row in sectionTable. A new section adds its name here and its row below, in the
+// same place.
+enum class SectionId : int { body, tape, sheen, attack, density };
+
+struct SectionInfo
+{
+    SectionId id;
+    const char* displayName;   // the product and parameter name: "Tovrel Brannoch " + displayName
+    const char* title;         // printed above the section's window and under its dial
+    const char* amountId;
+    const char* enabledId;
+    float defaultAmount;
+    int slot;                  // 1..numSections, the position in processing order
+};
+
+inline constexpr std::array sectionTable {
+    SectionInfo { SectionId::body,    "Body",    "BODY",    "weight", "body_enabled",    0.0f, 1 },
+    SectionInfo { SectionId::tape,    "Tape",    "TAPE",    "heat",   "tape_enabled",    0.0f, 3 },
+    SectionInfo { SectionId::sheen,   "Sheen",   "SHEEN",   "air",    "sheen_enabled",   0.0f, 4 },
+    SectionInfo { SectionId::attack,  "Attack",  "ATTACK",  "punch",  "attack_enabled",  0.0f, 5 },
+    SectionInfo { SectionId::density, "Density", "DENSITY", "ignite", "density_enabled", 0.0f, 2 },
+};
+
+constexpr size_t numSections = sectionTable.size();
+
+// The processing slots: the input gain, the sections in processing order (1..numSections), the
+// output gain.
+constexpr int inputSlot = 0;
+constexpr int firstSectionSlot = 1;
+constexpr int lastSectionSlot = (int) numSections;
+constexpr int outputSlot = lastSectionSlot + 1;
+constexpr int numSlots = outputSlot + 1;
+
+// Each row's id is its index, so tables indexed by SectionId line up with this one.
+constexpr bool rowsAreInIdOrder() noexcept
+{
+    for (size_t row = 0; row < sectionTable.size(); ++row)
+        if ((size_t) sectionTable[row].id != row)
+            return false;
+    return true;
+}
+static_assert (rowsAreInIdOrder(), "sectionTable lists the sections in SectionId order");
+
+constexpr const SectionInfo& sectionInfo (SectionId id) noexcept { return sectionTable[(size_t) id]; }
+constexpr size_t indexOf (SectionId id) noexcept { return (size_t) id; }
+
+// The products: a single-section product's variant index is its section's row; the full chain,
+// the Hexley Master, has a negative one.
+constexpr int fullChainVariant = -1;
+constexpr int variantOf (SectionId id) noexcept { return (int) indexOf (id); }
+
+// The products' variant indices by name, for tables that list products.
+namespace productVariants
+{
+constexpr int body = variantOf (SectionId::body);
+constexpr int tape = variantOf (SectionId::tape);
+constexpr int sheen = variantOf (SectionId::sheen);
+constexpr int attack = variantOf (SectionId::attack);
+constexpr int density = variantOf (SectionId::density);
+constexpr int master = fullChainVariant;
+} // namespace productVariants
+
+// The section in a processing slot (firstSectionSlot..lastSectionSlot).
+constexpr const SectionInfo& sectionInSlot (int slot) noexcept
+{
+    size_t found = 0;
+    for (size_t row = 0; row < sectionTable.size(); ++row)
+        if (sectionTable[row].slot == slot)
+            found = row;
+    return sectionTable[found];
+}
+
+// Every section slot holds exactly one section.
+constexpr bool slotsAreAPermutation() noexcept
+{
+    for (int slot = firstSectionSlot; slot <= lastSectionSlot; ++slot)
+    {
+        int holders = 0;
+        for (const auto& row : sectionTable)
+            holders += row.slot == slot ? 1 : 0;
+        if (holders != 1)
+            return false;
+    }
+    return true;
+}
+static_assert (slotsAreAPermutation(), "each processing slot holds one section");
