@@ -1,4 +1,4 @@
-#include "tools/render/RenderLoop.h"
+#include "tools/block-loop/BlockLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -85,12 +85,12 @@ void PrintTo (const LoopCase& row, std::ostream* out)
          << row.numChannels;
 }
 
-class RenderLoopAlignment : public testing::TestWithParam<LoopCase>
+class BlockLoopAlignment : public testing::TestWithParam<LoopCase>
 {
 };
 
 // Whatever the latency and however the blocks fall, the output is the input, sample for sample.
-TEST_P (RenderLoopAlignment, TakesOutTheLatencyExactly)
+TEST_P (BlockLoopAlignment, TakesOutTheLatencyExactly)
 {
     const auto row = GetParam();
     juce::AudioBuffer<float> input (row.numChannels, row.length);
@@ -103,7 +103,10 @@ TEST_P (RenderLoopAlignment, TakesOutTheLatencyExactly)
     int written = 0;
 
     DelayProcessor delay (row.latency);
-    const RenderLoop loop { row.numChannels, row.length, 48000.0, row.blockSize, {} };
+    BlockLoop loop (row.numChannels, row.length, 48000.0, row.blockSize);
+    // The measurements line the limiter's per-block readings up with the input by this count.
+    int blocksSeen = 0;
+    loop.afterBlock = [&blocksSeen] (juce::AudioProcessor&) { ++blocksSeen; };
     loop.run (
         delay,
         [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first) {
@@ -118,6 +121,7 @@ TEST_P (RenderLoopAlignment, TakesOutTheLatencyExactly)
         });
 
     EXPECT_EQ (written, row.length);
+    EXPECT_EQ (blocksSeen, (row.length + row.latency + row.blockSize - 1) / row.blockSize);
     EXPECT_LE (delay.largestBlock, row.blockSize);
     EXPECT_EQ (delay.getTotalNumInputChannels(), row.numChannels);
     for (int channel = 0; channel < row.numChannels; ++channel)
@@ -125,7 +129,7 @@ TEST_P (RenderLoopAlignment, TakesOutTheLatencyExactly)
             ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i)) << "channel " << channel << " sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (LatenciesAndBlocks, RenderLoopAlignment,
+INSTANTIATE_TEST_SUITE_P (LatenciesAndBlocks, BlockLoopAlignment,
                           testing::Values (LoopCase { 0, 512, 1000, 2 },     // no latency, short last block
                                            LoopCase { 6, 512, 1000, 2 },     // the product's latency
                                            LoopCase { 6, 64, 640, 1 },       // whole blocks, mono

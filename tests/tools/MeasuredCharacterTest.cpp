@@ -1,4 +1,4 @@
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 #include "tools/measure/SoundMeasurements.h"
 #include "tools/measure/TestSignals.h"
 

@@ -79,6 +79,8 @@ const ErrorCase errorCases[] = {
       4, "Tovrel Brannoch Tape has no preset \"Loud Master\"; its presets are \"Subtle Glue\"" },
     { "preset list with files", [] (auto& f) { return std::vector<std::string> { "--list-presets", f.path ("o.wav") }; },
       2, "--list-presets takes no files" },
+    { "product list with files", [] (auto& f) { return std::vector<std::string> { "--list-products", f.path ("o.wav") }; },
+      2, "--list-products takes no files" },
     { "verbose without the preset list", [] (auto& f) { return std::vector<std::string> { "--verbose", f.path ("o.wav") }; },
       2, "--verbose goes with --list-presets" },
     { "value not a number",

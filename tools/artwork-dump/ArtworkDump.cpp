@@ -11,14 +11,14 @@
 #include "artwork/PixelTints.h"
 #include "artwork/SheenImages.h"
 #include "artwork/SpriteCuts.h"
+#include "processor/interface/SectionRegistry.h"
+#include "tools/catalogue/ProductCatalogue.h"
 
 #include <iostream>
 #include <juce_events/juce_events.h>
 
 namespace
 {
-const char* const sectionNames[] = { "body", "tape", "sheen", "attack", "density" };
-
 // Panel size and meter segment size of the full panel at its initial 1200 x 400.
 constexpr int fullPanelWidth = 1200, fullPanelHeight = 400;
 constexpr int meterSegmentWidth = 25, meterSegmentHeight = 19;
@@ -70,10 +70,14 @@ void dumpPanelImages (Dumper& dump)
     dump.write ("backdrop-erased", fullErased);
     dump.write ("scaled-backdrop", rescaleHighQuality (fullErased, fullPanelWidth, fullPanelHeight));
 
-    for (int k = 0; k < 5; ++k)
+    // A single-section product's variant index is its section's row, the index the cuts take.
+    for (const auto& product : productCatalogue())
     {
-        dump.write (juce::String ("column-") + sectionNames[k], cutSectionColumn (eraseLabelBands (backdrop, { k }), k));
-        dump.write (juce::String ("section-art-") + sectionNames[k], cutSprite (sprites, sectionArtRects[(size_t) k]));
+        const int k = product.variantIndex;
+        if (k == fullChainVariant)
+            continue;
+        dump.write ("column-" + product.name, cutSectionColumn (eraseLabelBands (backdrop, { k }), k));
+        dump.write ("section-art-" + product.name, cutSprite (sprites, sectionArtRects[(size_t) k]));
     }
     dump.write ("reel-0", cutSprite (sprites, reelRects[0]));
     dump.write ("reel-1", cutSprite (sprites, reelRects[1]));

@@ -1,11 +1,9 @@
 #include "tools/measure/ProductRun.h"
 
-#include "processor/EmberFinish.h"
-#include "processor/ParameterIds.h"
-#include "processor/SectionRegistry.h"
-
-#include <algorithm>
-#include <cctype>
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/ParameterIds.h"
+#include "processor/interface/SectionRegistry.h"
+#include "tools/block-loop/BlockLoop.h"
 
 namespace
 {
@@ -23,70 +21,41 @@ void applySetting (EmberFinish& processor, const ProductSetting& setting)
     setPlainValue (processor, parameterIds::limiterThreshold, setting.limiterThreshold);
 }
 
-void useMono (EmberFinish& processor)
-{
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-    processor.setBusesLayout (mono);
-}
-
-template <typename AfterBlock>
+// A fresh, prepared processor for every run, so no measurement inherits another's state.
 std::vector<float> runInBlocks (const ProductSetting& setting, const std::vector<float>& input, int block,
-                                AfterBlock afterBlock)
+                                const BlockLoop::ProcessorHook& afterBlock)
 {
     EmberFinish processor (setting.variantIndex);
-    useMono (processor);
     applySetting (processor, setting);
-    processor.setNonRealtime (true);
-    processor.setRateAndBufferSizeDetails (measureRate, block);
-    processor.prepareToPlay (measureRate, block);
 
-    // Zeros after the end push the last `latency` samples out; as many are dropped from the start.
-    const size_t latency = (size_t) std::max (0, processor.getLatencySamples());
-    std::vector<float> samples (input);
-    samples.resize (input.size() + latency, 0.0f);
+    BlockLoop loop (1, (juce::int64) input.size(), measureRate, block);
+    loop.afterBlock = afterBlock;
 
-    juce::MidiBuffer noMidi;
-    for (size_t start = 0; start < samples.size(); start += (size_t) block)
-    {
-        const int count = (int) std::min ((size_t) block, samples.size() - start);
-        float* channels[] = { samples.data() + start };
-        juce::AudioBuffer<float> view (channels, 1, count);
-        processor.processBlock (view, noMidi);
-        afterBlock (processor);
-    }
-
-    return { samples.begin() + (std::ptrdiff_t) latency, samples.end() };
+    std::vector<float> output;
+    output.reserve (input.size());
+    loop.run (
+        processor,
+        [&input] (juce::AudioBuffer<float>& buffer, int count, juce::int64 first) {
+            buffer.copyFrom (0, 0, input.data() + first, count);
+        },
+        [&output] (const juce::AudioBuffer<float>& buffer, int start, int count) {
+            const auto* samples = buffer.getReadPointer (0, start);
+            output.insert (output.end(), samples, samples + count);
+        });
+    return output;
 }
 } // namespace
 
 std::vector<float> runProduct (const ProductSetting& setting, const std::vector<float>& input)
 {
-    return runInBlocks (setting, input, measureBlock, [] (EmberFinish&) {});
+    return runInBlocks (setting, input, measureBlock, {});
 }
 
 RunWithReduction runProductWithReduction (const ProductSetting& setting, const std::vector<float>& input, int block)
 {
     RunWithReduction run;
-    run.output = runInBlocks (setting, input, block, [&run] (EmberFinish& processor) {
-        run.reductionPerBlock.push_back (processor.getLimiterReduction().load());
+    run.output = runInBlocks (setting, input, block, [&run] (juce::AudioProcessor& processor) {
+        run.reductionPerBlock.push_back (dynamic_cast<EmberFinish&> (processor).getLimiterReduction().load());
     });
     return run;
-}
-
-std::string productTitle (int variantIndex)
-{
-    if (variantIndex < 0 || variantIndex >= (int) numSections)
-        return "Hexley Master";
-    return sectionTable[(size_t) variantIndex].displayName;
-}
-
-std::string productStem (int variantIndex)
-{
-    if (variantIndex < 0 || variantIndex >= (int) numSections)
-        return "master";
-    std::string stem = sectionTable[(size_t) variantIndex].displayName;
-    std::transform (stem.begin(), stem.end(), stem.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
-    return stem;
 }

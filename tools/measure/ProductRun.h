@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 // One product of the family at one setting, as the measurements run it.
@@ -16,9 +15,9 @@ struct ProductSetting
 constexpr double measureRate = 48000.0;
 constexpr int measureBlock = 512;
 
-// Runs a mono signal through a freshly prepared product in host blocks, with the reported latency
-// taken out: output sample i answers input sample i. Every call starts from a prepared processor,
-// so no measurement inherits another's state.
+// Runs a mono signal through a freshly prepared product in host blocks, the renderer's loop, with
+// the reported latency taken out: output sample i answers input sample i. Every call starts from a
+// prepared processor, so no measurement inherits another's state.
 std::vector<float> runProduct (const ProductSetting& setting, const std::vector<float>& input);
 
 // As runProduct, and also the limiter's published gain reduction (1 - lowest gain) of every block
@@ -29,7 +28,3 @@ struct RunWithReduction
     std::vector<float> reductionPerBlock;
 };
 RunWithReduction runProductWithReduction (const ProductSetting& setting, const std::vector<float>& input, int block);
-
-// "Body", "Tape", ... or "Hexley Master", and the file-name stem "body", ... or "master".
-std::string productTitle (int variantIndex);
-std::string productStem (int variantIndex);

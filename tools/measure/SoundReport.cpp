@@ -1,6 +1,6 @@
 #include "tools/measure/SoundReport.h"
 
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include "tools/measure/ProductRun.h"
 #include "tools/measure/SignalLevels.h"
@@ -26,7 +26,8 @@ constexpr int reductionBlock = 240;  // 5 ms per point of the gain-reduction tra
 // The products whose tone (not only their level) changes at low level.
 bool changesTone (int variantIndex)
 {
-    return variantIndex < 0 || variantIndex == 0 || variantIndex == 2;
+    return variantIndex == productVariants::master || variantIndex == productVariants::body
+           || variantIndex == productVariants::sheen;
 }
 
 std::vector<double> levelsFrom (double lowest, double highest, double step)
@@ -169,9 +170,10 @@ const std::vector<ThdSetting>& figureSettings()
     return settings;
 }
 
-ProductFigures writeProductMeasurements (const std::filesystem::path& folder, int variantIndex)
+ProductFigures writeProductMeasurements (const std::filesystem::path& folder, const Product& product)
 {
-    const auto stem = productStem (variantIndex);
+    const auto variantIndex = product.variantIndex;
+    const auto& stem = product.name;
     writeTransfer (folder, stem, variantIndex);
     writeHarmonics (folder, stem, variantIndex);
     writeThdCurves (folder, stem, variantIndex);
@@ -179,7 +181,8 @@ ProductFigures writeProductMeasurements (const std::filesystem::path& folder, in
         writeFrequencyResponse (folder, stem, variantIndex);
 
     ProductFigures figures;
-    figures.title = productTitle (variantIndex);
+    figures.name = product.name;
+    figures.title = product.title;
     figures.worstAliasAt0dB = writeAliasSpectrum (folder, stem, variantIndex, aliasLevels[0]);
     figures.worstAliasAt12dB = writeAliasSpectrum (folder, stem, variantIndex, aliasLevels[1]);
     figures.thdDecibels = figureThds (variantIndex);
@@ -242,4 +245,11 @@ void writeFiguresTables (const std::filesystem::path& folder, const std::vector<
         csv << '\n';
         markdown << '\n';
     }
+}
+
+void writeProductList (const std::filesystem::path& folder, const std::vector<ProductFigures>& figures)
+{
+    auto csv = openCsv (folder, "products.csv", "name,title");
+    for (const auto& product : figures)
+        csv << product.name << ',' << product.title << '\n';
 }

@@ -1,9 +1,9 @@
-// measure OUT_DIR [PRODUCT...]: measures the family's products (all of them unless named: body,
-// tape, sheen, attack, density, master) and writes CSV files for the sound pictures into OUT_DIR.
-#include "tools/measure/ProductRun.h"
+// measure OUT_DIR [PRODUCT...]: measures the family's products (all of them unless named) and
+// writes CSV files for the sound pictures into OUT_DIR.
+#include "tools/catalogue/ProductCatalogue.h"
 #include "tools/measure/SoundReport.h"
 
-#include "processor/SectionRegistry.h"
+#include "processor/interface/SectionRegistry.h"
 
 #include <juce_events/juce_events.h>
 
@@ -11,29 +11,10 @@
 
 namespace
 {
-std::vector<int> allVariants()
-{
-    std::vector<int> variants;
-    for (int variant = 0; variant < (int) numSections; ++variant)
-        variants.push_back (variant);
-    variants.push_back (-1);
-    return variants;
-}
-
-bool variantNamed (const std::string& name, int& variant)
-{
-    for (int candidate : allVariants())
-        if (productStem (candidate) == name)
-        {
-            variant = candidate;
-            return true;
-        }
-    return false;
-}
-
 int usage()
 {
-    std::cerr << "usage: measure OUT_DIR [body|tape|sheen|attack|density|master ...]\n";
+    std::cerr << "usage: measure OUT_DIR [PRODUCT...]\n"
+              << "  PRODUCT: " << productNamesForHelp() << " (default: all of them)\n";
     return 2;
 }
 } // namespace
@@ -46,16 +27,16 @@ int main (int argc, char** argv)
     if (argc < 2 || std::string (argv[1]) == "--help")
         return usage();
 
-    std::vector<int> variants;
+    std::vector<Product> products;
     for (int i = 2; i < argc; ++i)
     {
-        int variant = 0;
-        if (! variantNamed (argv[i], variant))
+        const auto* product = findProduct (argv[i]);
+        if (product == nullptr)
             return usage();
-        variants.push_back (variant);
+        products.push_back (*product);
     }
-    if (variants.empty())
-        variants = allVariants();
+    if (products.empty())
+        products = productCatalogue();
 
     try
     {
@@ -63,14 +44,15 @@ int main (int argc, char** argv)
         std::filesystem::create_directories (folder);
 
         std::vector<ProductFigures> figures;
-        for (int variant : variants)
+        for (const auto& product : products)
         {
-            std::cout << "measuring " << productTitle (variant) << std::endl;
-            figures.push_back (writeProductMeasurements (folder, variant));
-            if (variant < 0)
+            std::cout << "measuring " << product.title << std::endl;
+            figures.push_back (writeProductMeasurements (folder, product));
+            if (product.variantIndex == fullChainVariant)
                 writeLimiterMeasurements (folder);
         }
         writeFiguresTables (folder, figures);
+        writeProductList (folder, figures);
         std::cout << "wrote " << folder.string() << std::endl;
         return 0;
     }

@@ -1,15 +1,15 @@
 // Renders a product's panel without a window, in a chosen state, to a PNG.
 //
-//   panel-shot OUT.png [--product tape|body|sheen|attack|density|master] [--size WxH] [--scale 1|2]
-//                      [--section on|off] [--amount 0..1] [--limiter on|off] [--meter 0..1]
-//                      [--card SECONDS] [--level 0..1]
+//   panel-shot OUT.png [--product NAME] [--size WxH] [--scale 1|2] [--section on|off] [--amount 0..1]
+//                      [--limiter on|off] [--meter 0..1] [--card SECONDS] [--level 0..1]
 //
 // The panel is posed the way it gets there in a host: parameters are set, the audio side publishes
 // a steady tone with a beat at 120 BPM at the given input level, and the timer runs for two
 // seconds so that everything settles; the meter level and the card clock are then set as asked.
 #include "editor/HexleyEditor.h"
-#include "processor/EmberFinish.h"
-#include "processor/SectionRegistry.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/SectionRegistry.h"
+#include "tools/catalogue/ProductCatalogue.h"
 
 #include <juce_events/juce_events.h>
 
@@ -20,10 +20,12 @@
 
 namespace
 {
-const char* const usage =
-    "usage: panel-shot OUT.png [--product tape|body|sheen|attack|density|master] [--size WxH] [--scale 1|2]\n"
-    "                  [--section on|off] [--amount 0..1] [--limiter on|off] [--meter 0..1]\n"
-    "                  [--card SECONDS] [--level 0..1]\n";
+std::string usage()
+{
+    return "usage: panel-shot OUT.png [--product NAME] [--size WxH] [--scale 1|2] [--section on|off]\n"
+           "                  [--amount 0..1] [--limiter on|off] [--meter 0..1] [--card SECONDS] [--level 0..1]\n"
+           "  NAME: " + productNamesForHelp() + " (default: tape)\n";
+}
 
 constexpr int ticksPerSecond = 60;
 constexpr int settleTicks = 2 * ticksPerSecond;
@@ -44,11 +46,8 @@ struct ShotOptions
 
 std::optional<int> variantNamed (const juce::String& name)
 {
-    if (name == "master")
-        return productVariants::master;
-    for (int k = 0; k < (int) sectionTable.size(); ++k)
-        if (name.equalsIgnoreCase (sectionTable[(size_t) k].displayName))
-            return k;
+    if (const auto* product = findProduct (name.toStdString()))
+        return product->variantIndex;
     return std::nullopt;
 }
 
@@ -206,7 +205,7 @@ int main (int argc, char** argv)
     const auto options = parseOptions (argc, argv);
     if (! options)
     {
-        std::cerr << usage;
+        std::cerr << usage();
         return 2;
     }
 

@@ -1,12 +1,12 @@
 #include "tools/render/AlbumRender.h"
 
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
 #include "tools/render/AlbumProgress.h"
 #include "tools/render/AudioFileFormats.h"
 #include "tools/render/InputAudio.h"
 #include "tools/render/LoudnessMeter.h"
 #include "tools/render/ParameterSettings.h"
-#include "tools/render/ProductCatalogue.h"
+#include "tools/render/ProductChoice.h"
 #include "tools/render/RenderChild.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/TargetPasses.h"
@@ -45,7 +45,7 @@ juce::File fileFromArgument (const std::string& path)
 // rather than every file.
 void checkProductAndSettings (const RenderOptions& options)
 {
-    EmberFinish processor (findProduct (options.product).variantIndex);
+    EmberFinish processor (chosenProduct (options.product).variantIndex);
     applyProductSettings (processor, options);
 }
 

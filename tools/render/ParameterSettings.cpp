@@ -2,7 +2,7 @@
 
 #include "presets/FactoryPresets.h"
 #include "presets/PresetState.h"
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
 #include "tools/render/RenderError.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "tools/render/RenderCommand.h"
 
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
+#include "tools/block-loop/BlockLoop.h"
 #include "tools/render/AlbumRender.h"
 #include "tools/render/AudioFileFormats.h"
 #include "tools/render/InputAudio.h"
@@ -8,10 +9,9 @@
 #include "tools/render/LoudnessMeter.h"
 #include "tools/render/OutputAudioFile.h"
 #include "tools/render/ParameterSettings.h"
-#include "tools/render/ProductCatalogue.h"
+#include "tools/render/ProductChoice.h"
 #include "tools/render/ProgressReport.h"
 #include "tools/render/RenderError.h"
-#include "tools/render/RenderLoop.h"
 #include "tools/render/RenderOptions.h"
 #include "tools/render/SkippedStages.h"
 #include "tools/render/TargetPasses.h"
@@ -66,7 +66,7 @@ void render (const RenderOptions& requested, std::ostream& out, std::ostream& er
     std::string targetChoice;
     const auto options = chooseGainsForTarget (requested, input, targetChoice);
 
-    const auto& product = findProduct (options.product);
+    const auto& product = chosenProduct (options.product);
     EmberFinish processor (product.variantIndex);
     applyProductSettings (processor, options);
 
@@ -82,8 +82,8 @@ void render (const RenderOptions& requested, std::ostream& out, std::ostream& er
     ProgressReport progress (err, options.progressLines ? ProgressReport::Style::linePerPercent
                                                          : ProgressReport::styleFor (errIsTerminal),
                              input.length(), input.sampleRate());
-    RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize,
-                      [&] (juce::AudioProcessor&) { warnOfSkippedStages (processor, input.sampleRate(), err); } };
+    BlockLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize };
+    loop.afterPrepare = [&] (juce::AudioProcessor&) { warnOfSkippedStages (processor, input.sampleRate(), err); };
 
     loop.run (
         processor,
@@ -140,9 +140,15 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
             return (int) ExitCode::success;
         }
 
+        if (options.listProducts)
+        {
+            out << productListing (options.verbose ? ProductDetail::withTitles : ProductDetail::namesOnly);
+            return (int) ExitCode::success;
+        }
+
         if (options.listPresets)
         {
-            out << presetListing (findProduct (options.product).variantIndex,
+            out << presetListing (chosenProduct (options.product).variantIndex,
                                   options.verbose ? PresetDetail::withSettings : PresetDetail::namesOnly);
             return (int) ExitCode::success;
         }
@@ -157,6 +163,11 @@ int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& o
     {
         err << "render: " << error.what() << std::endl;
         return (int) error.exitCode();
+    }
+    catch (const BlockLoop::RefusedChannelCount& error)
+    {
+        err << "render: " << error.what() << std::endl;
+        return (int) ExitCode::input;
     }
     catch (const std::exception& error)
     {

@@ -1,6 +1,6 @@
 #include "tools/render/RenderOptions.h"
 
-#include "tools/render/ProductCatalogue.h"
+#include "tools/catalogue/ProductCatalogue.h"
 #include "tools/render/RenderError.h"
 
 #include <algorithm>
@@ -173,6 +173,10 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
         {
             options.listPresets = true;
         }
+        else if (argument == "--list-products")
+        {
+            options.listProducts = true;
+        }
         else if (argument == "--verbose" || argument == "-v")
         {
             options.verbose = true;
@@ -242,13 +246,13 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
     if (trimGiven && options.target)
         failUsage ("--trim and --target-lufs exclude each other: the target chooses the trim");
 
-    if (options.verbose && ! options.listPresets)
-        failUsage ("--verbose goes with --list-presets");
+    if (options.verbose && ! options.listPresets && ! options.listProducts)
+        failUsage ("--verbose goes with --list-presets or --list-products");
 
-    if (options.listPresets)
+    if (options.listPresets || options.listProducts)
     {
         if (! paths.empty())
-            failUsage ("--list-presets takes no files");
+            failUsage (std::string (options.listPresets ? "--list-presets" : "--list-products") + " takes no files");
         return options;
     }
 
@@ -263,6 +267,7 @@ std::string renderUsage()
     return "usage: render [--product NAME] [--preset NAME] [--set ID=VALUE]... [--bits 16|24|32] [--force] [IN] OUT\n"
            "       render [OPTIONS] IN... --out-dir DIR [--jobs N]\n"
            "       render [--product NAME] --list-presets [--verbose]\n"
+           "       render --list-products [--verbose]\n"
            "\n"
            "Runs one product of the family over an audio file and writes the result.\n"
            "With no IN, renders the built-in demo signal (drums, bass and chords, 48 kHz stereo).\n"
@@ -284,7 +289,9 @@ std::string renderUsage()
            "                   one programme, so the files keep their levels (default: each file)\n"
            "  --trim DB        a gain in dB after the product\n"
            "  --list-presets   list the product's factory presets and what each is for\n"
-           "  -v, --verbose    with --list-presets: every parameter each preset sets, as ID=VALUE\n"
+           "  --list-products  list the products' names, one a line\n"
+           "  -v, --verbose    with --list-presets: every parameter each preset sets, as ID=VALUE;\n"
+           "                   with --list-products: each product's title beside its name\n"
            "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"
            "  --force          replace OUT if it exists\n"
            "  --out-dir DIR    write one output per IN into DIR (created if needed)\n"

@@ -22,7 +22,8 @@ struct RenderOptions
     std::optional<std::string> preset;   // a factory preset of the product, applied before the assignments
     std::vector<ParameterAssignment> assignments;
     bool listPresets = false;
-    bool verbose = false;   // with --list-presets: each preset's settings too
+    bool listProducts = false;
+    bool verbose = false;   // with --list-presets: each preset's settings; with --list-products: titles
     bool force = false;
     std::optional<int> bitsPerSample;   // empty: keep the input's
     std::optional<std::string> inputPath;   // empty: render the demo signal

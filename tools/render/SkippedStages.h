@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/EmberFinish.h"
+#include "processor/shell/EmberFinish.h"
 
 #include <string>
 #include <vector>

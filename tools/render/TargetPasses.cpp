@@ -1,12 +1,12 @@
 #include "tools/render/TargetPasses.h"
 
-#include "processor/EmberFinish.h"
-#include "processor/ParameterIds.h"
-#include "processor/SectionRegistry.h"
+#include "processor/shell/EmberFinish.h"
+#include "processor/interface/ParameterIds.h"
+#include "processor/interface/SectionRegistry.h"
+#include "tools/block-loop/BlockLoop.h"
 #include "tools/render/LoudnessMeter.h"
 #include "tools/render/ParameterSettings.h"
-#include "tools/render/ProductCatalogue.h"
-#include "tools/render/RenderLoop.h"
+#include "tools/render/ProductChoice.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,7 +21,7 @@ juce::RangedAudioParameter& inputGainOf (EmberFinish& processor)
     return *processor.getParameterTree().getParameter (parameterIds::input);
 }
 
-bool isMasteringStrip (const RenderOptions& options) { return findProduct (options.product).variantIndex == fullChainVariant; }
+bool isMasteringStrip (const RenderOptions& options) { return chosenProduct (options.product).variantIndex == fullChainVariant; }
 
 void setInputGain (EmberFinish& processor, double gainDb)
 {
@@ -33,14 +33,14 @@ void setInputGain (EmberFinish& processor, double gainDb)
 // the input, nothing written; the output's loudness, with the options' trim applied.
 LoudnessMeter measureRender (const RenderOptions& options, InputAudio& input, std::optional<double> inputGainDb)
 {
-    EmberFinish processor (findProduct (options.product).variantIndex);
+    EmberFinish processor (chosenProduct (options.product).variantIndex);
     applyProductSettings (processor, options);
     if (inputGainDb)
         setInputGain (processor, *inputGainDb);
 
     LoudnessMeter meter (input.numChannels(), input.sampleRate());
     const auto trim = (float) juce::Decibels::decibelsToGain (options.trimDb);
-    const RenderLoop loop { input.numChannels(), input.length(), input.sampleRate(), passBlockSize, {} };
+    const BlockLoop loop { input.numChannels(), input.length(), input.sampleRate(), passBlockSize };
     loop.run (
         processor, [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first) { input.read (block, count, first); },
         [&] (const juce::AudioBuffer<float>& block, int start, int count) { meter.measure (block, start, count, trim); });
@@ -63,7 +63,7 @@ std::string passCount (int passes) { return std::to_string (passes) + (passes ==
 
 TargetGains chooseTargetGains (const RenderOptions& options, const std::vector<InputAudio*>& inputs)
 {
-    EmberFinish processor (findProduct (options.product).variantIndex);
+    EmberFinish processor (chosenProduct (options.product).variantIndex);
     applyProductSettings (processor, options);
     const auto productName = processor.getName().toStdString();
 

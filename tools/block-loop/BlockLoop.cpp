@@ -1,8 +1,6 @@
-#include "tools/render/RenderLoop.h"
+#include "tools/block-loop/BlockLoop.h"
 
-#include "tools/render/RenderError.h"
-
-void RenderLoop::setChannelCount (juce::AudioProcessor& processor) const
+void BlockLoop::setChannelCount (juce::AudioProcessor& processor) const
 {
     const auto channelSet = juce::AudioChannelSet::canonicalChannelSet (numChannels);
     juce::AudioProcessor::BusesLayout layout;
@@ -10,12 +8,12 @@ void RenderLoop::setChannelCount (juce::AudioProcessor& processor) const
     layout.outputBuses.add (channelSet);
 
     if (! processor.setBusesLayout (layout))
-        throw RenderError (ExitCode::input, processor.getName().toStdString() + " cannot process "
-                                                + std::to_string (numChannels) + " channels");
+        throw RefusedChannelCount (processor.getName().toStdString() + " cannot process " + std::to_string (numChannels)
+                                   + " channels");
 }
 
-void RenderLoop::run (juce::AudioProcessor& processor, const ReadInput& read, const WriteOutput& write,
-                      const ReportProgress& progress) const
+void BlockLoop::run (juce::AudioProcessor& processor, const ReadInput& read, const WriteOutput& write,
+                     const ReportProgress& progress) const
 {
     setChannelCount (processor);
     processor.setNonRealtime (true);
@@ -45,6 +43,9 @@ void RenderLoop::run (juce::AudioProcessor& processor, const ReadInput& read, co
         // A view of exactly `count` samples: the processor takes the buffer's length as the block's.
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), numChannels, count);
         processor.processBlock (block, noMidi);
+
+        if (afterBlock)
+            afterBlock (processor);
 
         const int firstKept = (int) juce::jlimit ((juce::int64) 0, (juce::int64) count, latency - position);
         if (firstKept < count)
