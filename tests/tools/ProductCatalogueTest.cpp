@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P (Names, ProductLookUp,
                                            LookUp { "master", productVariants::master },
                                            LookUp { "mAsTeR", productVariants::master }));
 
-TEST (ProductLookUp, RejectsWhatNamesNoProduct)
+TEST (ProductCatalogue, FindsNothingForWhatNamesNoProduct)
 {
     for (const char* typed : { "", "reverb", "tape ", " tape", "tap", "tapes", "hexley master", "Hexley Master", "0", "-1" })
         EXPECT_EQ (findProduct (typed), nullptr) << '"' << typed << '"';
