@@ -2,7 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-// Everything on the panel that moves, advanced once per visible timer tick and only read by paint.
+// Everything on the panel that moves, bar the section windows' own parts (each window keeps its
+// own), advanced once per visible timer tick and only read by paint.
 // Times are milliseconds of the high-resolution counter; angles are radians.
 struct AnimationState
 {
@@ -10,20 +11,14 @@ struct AnimationState
     float transientPeak = 0.0f;   // decaying peak of the level's rises
     float pulsePhase = 0.0f;      // beat phase, locked to the host while it plays
     float pulseGlow = 0.0f;       // beat pulse scaled by the level
-    float reelSpeed = 0.0f;       // tape reel speed, radians per second
-    float sheenFrame = 0.0f;      // filmstrip position, 0..32
     float highGlow = 0.0f;        // smoothed high-band level
     float beatDecay = 0.0f;       // accent that decays after each beat
-    float densityTravel = 0.0f;   // sphere rotation, never wrapped
     float overFlash = 0.0f;       // red flash of the input LED
     float accentGlow = 0.0f;      // beat pulse gated by the low band
     float midFollower = 0.0f;     // slow follower of the mid band, for the badge's accent detector
     float badgeGlow = 0.0f;
-    float spotAngle = -0.45f;     // sunspot rotation; starts behind the limb
     float cardClock = 0.0f;       // seconds within the card's 24.78 s cycle
-    float sheenAngle = 0.0f;
     double overFlashUntil = 0.0;
-    float reelAngle = 0.0f;
     float meterLevel = 0.0f;      // follows limiterReduction
     double cardClockStart = 0.0;
     juce::Random random;

@@ -39,11 +39,6 @@ void advanceBeatPhase (AnimationState& a, const TickInputs& in, float bps)
     if (! in.beatLocked)
         a.pulsePhase = std::fmod (a.pulsePhase + bps * in.dt, 1.0f);
 }
-
-bool isShowing (const SectionLevels& levels)
-{
-    return levels.enable > 0.001f;
-}
 }
 
 SharedMotion advanceSharedAnimation (AnimationState& a, const TickInputs& in, const EasingSteps& k)
@@ -59,43 +54,6 @@ SharedMotion advanceSharedAnimation (AnimationState& a, const TickInputs& in, co
     motion.accentMoved = easeToward (a.accentGlow, (0.72f * v * v + 0.28f) * lowGate, k.k45);
     easeToward (a.beatDecay, std::exp (-8.0f * a.pulsePhase) * a.levelGlow, k.k35);
     return motion;
-}
-
-std::array<bool, numSections> advanceSectionWindows (AnimationState& a, const TickInputs& in, const SharedMotion& shared,
-                                                     const std::array<SectionLevels, numSections>& sections, float k75)
-{
-    std::array<bool, numSections> changed {};
-    const auto& body = sections[indexOf (SectionId::body)];
-    const auto& tape = sections[indexOf (SectionId::tape)];
-    const auto& sheen = sections[indexOf (SectionId::sheen)];
-    const auto& attack = sections[indexOf (SectionId::attack)];
-    const auto& density = sections[indexOf (SectionId::density)];
-
-    changed[indexOf (SectionId::body)] = isShowing (body) && shared.accentMoved;
-    changed[indexOf (SectionId::attack)] = isShowing (attack) && (shared.levelMoved || (in.newData && a.levelGlow > 0.003f));
-
-    if (isShowing (sheen) && sheen.amount > 0.001f)
-    {
-        a.sheenFrame = std::fmod (a.sheenFrame + (2.0f * sheen.amount + 2.5f + 2.0f * a.highGlow) * in.dt, 32.0f);
-        a.sheenAngle = std::fmod (a.sheenAngle + (0.017f * sheen.amount + 0.005f) * in.dt, twoPi);
-        a.spotAngle = std::fmod (a.spotAngle + 0.22f * in.dt, twoPi);
-        changed[indexOf (SectionId::sheen)] = true;
-    }
-
-    if (isShowing (density) && density.amount > 0.001f)
-    {
-        a.densityTravel += (1.15f * a.levelGlow + 0.24f + 0.55f * a.beatDecay) * in.dt;
-        changed[indexOf (SectionId::density)] = true;
-    }
-
-    const float reelTarget = tape.enable * tape.amount * a.levelGlow * (3.0f * shared.beatsPerSecond + 3.5f);
-    easeToward (a.reelSpeed, reelTarget, k75);
-    if (isShowing (tape) && (a.reelSpeed > 0.001f || shared.levelMoved || shared.pulseMoved))
-    {
-        a.reelAngle = std::fmod (a.reelAngle + a.reelSpeed * in.dt, twoPi);
-        changed[indexOf (SectionId::tape)] = true;
-    }
-    return changed;
 }
 
 bool advanceBadge (AnimationState& a, const TickInputs& in, const EasingSteps& k)

@@ -43,6 +43,8 @@ FullPanel::FullPanel (PanelParts& partsToUse, juce::AudioProcessorValueTreeState
     auto& images = parts.images;
     auto& controls = parts.controls;
     images.prepareFullPanel();
+    for (const auto& row : sectionTable)
+        addSectionWindow (row.id);
 
     controls.attachGainDials (tree, images.knobImage);
     for (const auto& row : sectionTable)

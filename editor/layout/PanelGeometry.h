@@ -67,8 +67,5 @@ inline const Rect inputLed { 187, 543, 39, 38 };
 inline const Rect cardClipArea { 115, 163, 185, 216 };
 inline const Rect card { 146, 190, 125, 175 };
 
-// Tape window: the two lamps (the reels are reelRects, where the sprite sheet holds them).
-inline const std::array<Rect, 2> tapeLamps { { { 634, 377, 36, 36 }, { 823, 377, 36, 36 } } };
-
 constexpr int meterSegments = 14;
 }

@@ -2,7 +2,6 @@
 
 #include "artwork/ArtworkGeometry.h"
 #include "artwork/ImageRescale.h"
-#include "editor/animation/PanelAnimation.h"
 #include "editor/painting/PanelFonts.h"
 #include "editor/pictures/SampledImage.h"
 #include "editor/windows/SectionWindow.h"
@@ -23,13 +22,24 @@ void PanelLayout::setPreparedDrawing (bool shouldPrepare) noexcept
 
 std::size_t PanelLayout::getPreparedPictureBytes() const noexcept
 {
-    return pictureBytes (staticLayer.getPicture()) + windowPictures.memoryBytes();
+    std::size_t bytes = pictureBytes (staticLayer.getPicture()) + sampledPictures.memoryBytes();
+    for (const auto& window : windows)
+        if (window != nullptr)
+            bytes += window->preparedBytes();
+    return bytes;
 }
 
 void PanelLayout::advance (const TickInputs& in, const EasingSteps& steps, const SharedMotion& shared)
 {
     advanceControls (in, steps);
     advanceWindows (in, shared, steps.k75);
+}
+
+void PanelLayout::addSectionWindow (SectionId id)
+{
+    auto& window = windows[indexOf (id)];
+    window = makeSectionWindow (id);
+    window->preparePictures (parts.images.spriteSheet);
 }
 
 void PanelLayout::placeSectionWindow (SectionId id)
@@ -74,56 +84,29 @@ void PanelLayout::advanceSectionDial (SectionId id, const EasingSteps& steps)
 
 void PanelLayout::advanceWindows (const TickInputs& in, const SharedMotion& shared, float k75)
 {
-    std::array<SectionLevels, numSections> levels;
     for (const auto& row : sectionTable)
     {
-        const auto& dial = parts.controls.sectionDial (row.id);
-        levels[indexOf (row.id)] = { dial.getDisplayedAmount(), dial.getEnableLevel() };
-    }
-
-    const auto changed = ::advanceSectionWindows (parts.animation, in, shared, levels, k75);
-    for (const auto& row : sectionTable)
-    {
-        if (! changed[indexOf (row.id)])
+        auto* window = getSectionWindow (row.id);
+        if (window == nullptr)
             continue;
-        if (row.id == SectionId::tape && preparedDrawing)
-            repaintTapeWindowWhereChanged();
-        else
-            requestRepaint (getSectionRect (row.id));
-    }
-}
-
-// The reels only when they would show another frame, the lamps only when their opacity moved by
-// a level the renderer can show. (A change of the amount or the switch repaints the whole window.)
-void PanelLayout::repaintTapeWindowWhereChanged()
-{
-    const auto window = getSectionRect (SectionId::tape);
-    const auto& a = parts.animation;
-    const auto& reels = windowPictures.reels;
-    if (reels[0].wouldChange (a.reelAngle) || reels[1].wouldChange (a.reelAngle))
-        requestRepaint (tapeReelsArea (mapping).getIntersection (window));
-
-    const auto& dial = parts.controls.sectionDial (SectionId::tape);
-    const float brightness = tapeLampBrightness (a, dial.getDisplayedAmount(), dial.getEnableLevel());
-    const int lampAlpha = juce::Colours::black.withAlpha (brightness).getAlpha();
-    if (lampAlpha != lastTapeLampAlpha)
-    {
-        lastTapeLampAlpha = lampAlpha;
-        for (const auto& lamp : tapeLampAreas (mapping))
-            requestRepaint (lamp.getIntersection (window));
+        const auto& dial = parts.controls.sectionDial (row.id);
+        const float amount = dial.getDisplayedAmount(), enable = dial.getEnableLevel();
+        if (window->advance ({ in, shared, parts.animation, amount, enable, k75 }))
+            window->requestRepaints ({ getSectionRect (row.id), mapping, preparedDrawing, parts.animation, amount, enable,
+                                       [this] (juce::Rectangle<int> area) { requestRepaint (area); } });
     }
 }
 
 void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
 {
-    if (! hasBaseImage())
+    auto* window = getSectionWindow (id);
+    if (window == nullptr || ! hasBaseImage())
         return;
 
     const auto& dial = parts.controls.sectionDial (id);
     const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
-                              parts.animation, parts.images, parts.history, mapping,
-                              preparedDrawing ? &windowPictures : nullptr };
-    ::drawSectionWindow (g, id, scene);
+                              parts.animation, parts.history, mapping, preparedDrawing ? &sampledPictures : nullptr };
+    ::drawSectionWindow (g, *window, scene);
 }
 
 std::function<void()> PanelLayout::repaintWindowOf (SectionId id)

@@ -5,7 +5,8 @@
 #include "editor/pictures/DisplayLayer.h"
 #include "editor/controls/PanelControls.h"
 #include "editor/pictures/PanelImages.h"
-#include "editor/windows/WindowPictures.h"
+#include "editor/pictures/SampledPictures.h"
+#include "editor/windows/SectionWindow.h"
 #include "editor/animation/TickInputs.h"
 #include "processor/interface/DisplayRecord.h"
 #include "processor/interface/SectionRegistry.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 // What the editor owns and both layouts draw from and animate.
 struct PanelParts
@@ -52,14 +54,17 @@ public:
     juce::Rectangle<int> mapFromDesign (juce::Rectangle<int> designRect) const noexcept { return mapping.map (designRect); }
     // The section's animated window in editor pixels; empty where this layout shows none.
     juce::Rectangle<int> getSectionRect (SectionId id) const noexcept { return sectionRects[indexOf (id)]; }
+    // The section's window, or nullptr where this layout shows none; tests and the panel-shot tool
+    // pose its motion.
+    SectionWindow* getSectionWindow (SectionId id) const noexcept { return windows[indexOf (id)].get(); }
 
     // Off, every paint draws everything through the renderer afresh: the layers that change only
     // with the size are not copied from their pictures and the windows' images are not sampled.
     // That is the reference the panel's own way of painting is checked against.
     void setPreparedDrawing (bool shouldPrepare) noexcept;
 
-    // The memory of the pictures prepared at the screen's pixels so far: the static layer, the
-    // reels' frames and the windows' other kept pictures.
+    // The memory of the pictures prepared at the screen's pixels so far: the static layer and the
+    // windows' kept pictures.
     std::size_t getPreparedPictureBytes() const noexcept;
 
 protected:
@@ -68,6 +73,8 @@ protected:
     virtual bool hasBaseImage() const = 0;
 
     void setMapping (DesignMapping newMapping) noexcept { mapping = newMapping; }
+    // Makes the section's window, which cuts its pictures from the panel's sprite sheet.
+    void addSectionWindow (SectionId);
     const DesignMapping& getMapping() const noexcept { return mapping; }
     void placeSectionWindow (SectionId);
     // The dial's knob face at its design place, and the knob picture made for that size.
@@ -90,12 +97,12 @@ private:
     bool preparedDrawing = true;
 
     void advanceWindows (const TickInputs&, const SharedMotion&, float k75);
-    void repaintTapeWindowWhereChanged();
 
     DesignMapping mapping;
     std::array<juce::Rectangle<int>, numSections> sectionRects;
-    WindowPictures windowPictures;
-    int lastTapeLampAlpha = -1;   // the lit lamps' opacity in the renderer's 8 bits, as last asked for
+    std::array<std::unique_ptr<SectionWindow>, numSections> windows;
+    // The windows' images drawn at one place tick after tick, at the screen's pixels.
+    SampledPictures sampledPictures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLayout)
 };

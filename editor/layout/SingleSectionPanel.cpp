@@ -88,6 +88,8 @@ SingleSectionPanel::SingleSectionPanel (PanelParts& partsToUse, juce::AudioProce
     : PanelLayout (partsToUse), section (id)
 {
     parts.images.prepareSingleSection (section);
+    addSectionWindow (section);
+    parts.images.releaseSpriteSheet();
     parts.controls.attachSectionDial (tree, section, parts.images.knobImage, repaintWindowOf (section),
                                       repaintDialAndWindowOf (section));
     addAndMakeVisible (parts.controls.sectionDial (section));
@@ -97,7 +99,7 @@ SingleSectionPanel::~SingleSectionPanel() = default;
 
 PanelLayout::Feeds SingleSectionPanel::getFeeds() const
 {
-    return { windowShowsHistory (section), false, false };
+    return { getSectionWindow (section)->showsHistory(), false, false };
 }
 
 bool SingleSectionPanel::hasBaseImage() const

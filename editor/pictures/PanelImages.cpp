@@ -6,7 +6,6 @@
 #include "artwork/ImageRescale.h"
 #include "artwork/LabelBandEraser.h"
 #include "artwork/PixelTints.h"
-#include "artwork/SheenImages.h"
 #include "artwork/SpriteCuts.h"
 #include "editor/pictures/SampledImage.h"
 
@@ -15,28 +14,7 @@
 
 namespace
 {
-// The pictures drawn turned or stretched on every tick get pixels of their own: read as views
-// into a whole sheet, every row would be a sheet's width away from the last.
-juce::Image ownPixels (const juce::Image& view)
-{
-    return view.isValid() ? view.createCopy() : juce::Image();
-}
-
-std::vector<juce::Image> ownPixels (const std::vector<juce::Image>& views)
-{
-    std::vector<juce::Image> copies;
-    for (const auto& view : views)
-        copies.push_back (ownPixels (view));
-    return copies;
-}
-
-void cutReels (std::array<juce::Image, 2>& reels, const juce::Image& spriteSheet)
-{
-    for (size_t i = 0; i < reels.size(); ++i)
-        reels[i] = ownPixels (cutSprite (spriteSheet, reelRects[i]));
-}
-
-// Every band: the five section titles, THRESHOLD and the card area.
+// Every band: the section titles, THRESHOLD and the card area.
 std::vector<int> allLabelBands()
 {
     std::vector<int> bands ((size_t) labelBands.size());
@@ -64,13 +42,6 @@ void PanelImages::prepareMeterCells (const juce::Image& ledSheet)
     segmentOnCell = ledCell (ledSheet, 1, 1);
 }
 
-void PanelImages::prepareSheenImages()
-{
-    sheenFootageFrames = ownPixels (filmstripFrames (loadArtwork ("HexleySolarFootage_png")));
-    sheenPaleFrames = ownPixels (filmstripFrames (loadArtwork ("HexleySolarPale_png")));
-    sunspotMask = ::sunspotMask (loadArtwork ("HexleySunspots_jpg"));
-}
-
 void PanelImages::prepareSingleSection (SectionId id)
 {
     // A section's title band and its column are the section's row of their tables.
@@ -79,24 +50,11 @@ void PanelImages::prepareSingleSection (SectionId id)
     backdrop = eraseLabelBands (backdrop, { (int) row });
     columnImage = cutSectionColumn (backdrop, (int) row);
     backdrop = {};
-
-    sectionArtImages[row] = ownPixels (cutSprite (spriteSheet, sectionArtRects[row]));
-    if (id == SectionId::tape)
-    {
-        cutReels (reelImages, spriteSheet);
-        prepareLampCells (loadArtwork ("HexleyLed_png"));
-    }
-    else if (id == SectionId::sheen)
-    {
-        prepareSheenImages();
-    }
-    spriteSheet = {};
 }
 
 void PanelImages::prepareFullPanel()
 {
     loadSharedPictures();
-    prepareSheenImages();
     const auto cardFace = loadArtwork ("HexleyPokerCard_png");
     cardFrontImage = prepareCardFront (cardFace);
     cardBackImage = drawCardBack();
@@ -109,9 +67,6 @@ void PanelImages::prepareFullPanel()
     backdrop = eraseLabelBands (backdrop, allLabelBands());
 
     faderCapImage = cutSprite (spriteSheet, faderCapRect);
-    for (size_t k = 0; k < sectionArtImages.size(); ++k)
-        sectionArtImages[k] = ownPixels (cutSprite (spriteSheet, sectionArtRects[k]));
-    cutReels (reelImages, spriteSheet);
 }
 
 void PanelImages::rescaleForFullPanel (int width, int height, int segmentWidth, int segmentHeight)

@@ -7,13 +7,16 @@
 #include <array>
 #include <vector>
 
-// Every image the panel draws, prepared from the embedded pictures once at construction and,
-// for the size-dependent ones, at each resize. Anything that failed to load stays empty and
+// Every image the panel draws outside the section windows (which prepare their own), prepared
+// from the embedded pictures once at construction and, for the size-dependent ones, at each
+// resize. Anything that failed to load stays empty and
 // draws nothing.
 struct PanelImages
 {
-    // The single-section panel keeps only what its own section draws; the sheets are released.
+    // The single-section panel keeps only its own section's column; once its window has cut its
+    // pictures, releaseSpriteSheet lets the sheet go.
     void prepareSingleSection (SectionId);
+    void releaseSpriteSheet() { spriteSheet = {}; }
     // The full panel keeps the erased backdrop for the rescale at every resize.
     void prepareFullPanel();
     // Full panel: the backdrop at the editor's size and the meter segments at their final size.
@@ -38,19 +41,14 @@ struct PanelImages
     juce::Image knobImage;
     juce::Image faderCapImage;
     juce::Image columnImage;       // single-section panel
-    std::array<juce::Image, numSections> sectionArtImages;   // in table order
-    std::array<juce::Image, 2> reelImages;
-    juce::Image lampOffImage, lampOnImage, redLampImage;
+    juce::Image lampOffImage, lampOnImage, redLampImage;     // full panel
     juce::Image segmentOffCell, segmentOnCell, redSegmentCell;
     juce::Image segmentOffImage, segmentOnImage, redSegmentImage;   // at the meter segment size
     MeterSegments displaySegments;   // the segment size times the display scale, when not 1
     juce::Image cardFrontImage, cardBackImage;
-    std::vector<juce::Image> sheenFootageFrames, sheenPaleFrames;
-    juce::Image sunspotMask;
 
 private:
     void loadSharedPictures();
     void prepareLampCells (const juce::Image& ledSheet);
     void prepareMeterCells (const juce::Image& ledSheet);
-    void prepareSheenImages();
 };

@@ -1,5 +1,4 @@
-// The Attack window: the newest stretch of the input's waveform, glowing with the level.
-#include "editor/windows/WindowPainters.h"
+#include "editor/windows/AttackWindow.h"
 
 #include "editor/painting/PaintingHelpers.h"
 
@@ -32,7 +31,13 @@ juce::Path waveformPath (const std::array<float, DisplayRecord::historySize>& hi
 }
 }
 
-void windows::drawAttack (juce::Graphics& g, const WindowScene& scene)
+// The waveform changes with every new chunk of history while there is a level to show it.
+bool AttackWindow::advance (const WindowTick& tick)
+{
+    return tick.isShowing() && (tick.shared.levelMoved || (tick.in.newData && tick.animation.levelGlow > 0.003f));
+}
+
+void AttackWindow::draw (juce::Graphics& g, const WindowScene& scene)
 {
     const auto& a = scene.animation;
     const auto window = scene.window.toFloat();

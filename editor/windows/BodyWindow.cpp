@@ -1,6 +1,7 @@
-// The Body window: the section's figure, swelling with the amount and the low-band accent.
-#include "editor/windows/WindowPainters.h"
+#include "editor/windows/BodyWindow.h"
 
+#include "artwork/ArtworkGeometry.h"
+#include "artwork/SpriteCuts.h"
 #include "editor/painting/PaintingHelpers.h"
 
 using painting::atAlpha;
@@ -10,7 +11,18 @@ namespace
 const juce::Colour glowColour { 0xFFFF991C }, glowEdge { 0x00FF991C };
 }
 
-void windows::drawBody (juce::Graphics& g, const WindowScene& scene)
+void BodyWindow::preparePictures (const juce::Image& spriteSheet)
+{
+    art = ownPixels (cutSprite (spriteSheet, sectionArtRects[indexOf (SectionId::body)]));
+}
+
+// It follows the accent, which the shared animation eases.
+bool BodyWindow::advance (const WindowTick& tick)
+{
+    return tick.isShowing() && tick.shared.accentMoved;
+}
+
+void BodyWindow::draw (juce::Graphics& g, const WindowScene& scene)
 {
     const auto window = scene.window.toFloat();
     const float amount = scene.amount, enable = scene.enable;
@@ -28,6 +40,5 @@ void windows::drawBody (juce::Graphics& g, const WindowScene& scene)
         g.fillEllipse (glow);
     }
 
-    drawWindowImage (g, scene, scene.images.sectionArtImages[indexOf (SectionId::body)], figure,
-                     (0.78f * amount + 0.22f) * enable);
+    drawWindowImage (g, scene, art, figure, (0.78f * amount + 0.22f) * enable);
 }

@@ -1,5 +1,4 @@
-// The Density window: a sphere of glowing points, turning with the level and pulsing on the beat.
-#include "editor/windows/WindowPainters.h"
+#include "editor/windows/DensityWindow.h"
 
 #include "editor/painting/PaintingHelpers.h"
 
@@ -15,18 +14,27 @@ constexpr int points = 72;
 constexpr float goldenAngle = 2.399963f;
 }
 
-void windows::drawDensity (juce::Graphics& g, const WindowScene& scene)
+bool DensityWindow::advance (const WindowTick& tick)
+{
+    if (! tick.isShowing() || tick.amount <= 0.001f)
+        return false;
+    const auto& a = tick.animation;
+    motion.travel += (1.15f * a.levelGlow + 0.24f + 0.55f * a.beatDecay) * tick.in.dt;
+    return true;
+}
+
+void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
 {
     const float amount = scene.amount;
     if (amount <= 0.0f)
         return;
 
     const auto& a = scene.animation;
+    const float travel = motion.travel;
     const auto window = scene.window.toFloat();
     const float accent = (0.65f * amount + 0.35f) * a.beatDecay;
     const auto centre = window.getCentre();
     const float radius = (0.42f - 0.13f * amount + 0.14f * accent) * window.getHeight();
-    const float travel = a.densityTravel;
     const float strength = (0.75f * amount + 0.25f) * scene.enable;
     const float haloFactor = 0.23f * accent + 0.12f;
     g.setOpacity (1.0f);

@@ -2,7 +2,6 @@
 
 #include "editor/painting/PaintingHelpers.h"
 #include "editor/painting/PanelFonts.h"
-#include "editor/windows/WindowPainters.h"
 
 namespace
 {
@@ -11,21 +10,11 @@ constexpr float fullyEnabled = 0.999f;    // from this on "OFF" is gone
 constexpr float offFont = 0.038f;         // of H
 
 const juce::Colour offColour { 0xFFA9A9A9 };
-
-using WindowPainter = void (*) (juce::Graphics&, const WindowScene&);
-
-WindowPainter painterOf (SectionId id)
-{
-    switch (id)
-    {
-        case SectionId::body:    return windows::drawBody;
-        case SectionId::tape:    return windows::drawTape;
-        case SectionId::sheen:   return windows::drawSheen;
-        case SectionId::attack:  return windows::drawAttack;
-        case SectionId::density: return windows::drawDensity;
-    }
-    return nullptr;
 }
+
+juce::Image ownPixels (const juce::Image& view)
+{
+    return view.isValid() ? view.createCopy() : juce::Image();
 }
 
 void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::Image& image,
@@ -33,7 +22,7 @@ void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::I
 {
     if (scene.prepared != nullptr)
     {
-        scene.prepared->images.draw (g, image, placement, opacity);
+        scene.prepared->draw (g, image, placement, opacity);
         return;
     }
     g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
@@ -52,7 +41,7 @@ void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::I
                      opacity);
 }
 
-void drawSectionWindow (juce::Graphics& g, SectionId id, const WindowScene& scene)
+void drawSectionWindow (juce::Graphics& g, SectionWindow& window, const WindowScene& scene)
 {
     if (scene.window.isEmpty())
         return;
@@ -64,8 +53,7 @@ void drawSectionWindow (juce::Graphics& g, SectionId id, const WindowScene& scen
     if (scene.enable > visibleEnable)
     {
         g.setOpacity (scene.enable);
-        if (auto* paintWindow = painterOf (id))
-            paintWindow (g, scene);
+        window.draw (g, scene);
     }
 
     if (scene.enable < fullyEnabled)

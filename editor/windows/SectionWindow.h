@@ -1,18 +1,21 @@
 #pragma once
 
 #include "editor/animation/AnimationState.h"
+#include "editor/animation/TickInputs.h"
 #include "editor/layout/DesignMapping.h"
-#include "editor/pictures/PanelImages.h"
-#include "editor/windows/WindowPictures.h"
+#include "editor/pictures/SampledPictures.h"
 #include "processor/interface/DisplayRecord.h"
 #include "processor/interface/SectionRegistry.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
 
 // Everything a section's window is drawn from: its place, its dial's shown amount and on/off
-// level, and the panel's shared animation, pictures and waveform history.
+// level, and the panel's shared animation and waveform history.
 struct WindowScene
 {
     juce::Rectangle<int> window;   // in editor pixels
@@ -20,34 +23,78 @@ struct WindowScene
     float enable = 1.0f;
     float panelHeight = 0.0f;      // the "OFF" is sized by the editor's height
     const AnimationState& animation;
-    const PanelImages& images;
     const std::array<float, DisplayRecord::historySize>& history;
     const DesignMapping& mapping;
     // The pictures prepared at the screen's pixels and copied whole (the panel's way), or none:
     // then every image is drawn through the renderer's own transformed fill (the reference the
     // prepared pictures are checked against).
-    WindowPictures* prepared = nullptr;
+    SampledPictures* prepared = nullptr;
 };
 
-// Only the Attack window draws the input's recent waveform, so only a panel showing it needs the
-// history copied from the processor.
-constexpr bool windowShowsHistory (SectionId id) noexcept
+// What a window's own motion follows on one visible tick.
+struct WindowTick
 {
-    return id == SectionId::attack;
-}
+    const TickInputs& in;
+    const SharedMotion& shared;
+    const AnimationState& animation;
+    float amount = 0.0f;    // its dial's eased amount
+    float enable = 1.0f;    // and on/off level
+    float k75 = 0.0f;       // the 75 ms easing step
+
+    // Below this on/off level a window shows nothing of its animation.
+    bool isShowing() const noexcept { return enable > 0.001f; }
+};
+
+// Where a window that moved asks to be repainted.
+struct WindowRepaint
+{
+    juce::Rectangle<int> window;   // in editor pixels
+    const DesignMapping& mapping;
+    bool prepared;                 // drawn through prepared pictures (the panel's way)
+    const AnimationState& animation;
+    float amount, enable;
+    std::function<void (juce::Rectangle<int>)> request;
+};
+
+// One section's animated window: what it draws, how it moves between ticks, what it prepares and
+// where it repaints. Each section has its own in editor/windows/, made by makeSectionWindow; the
+// panel's shared code only loops over the registry's sections and calls these.
+class SectionWindow
+{
+public:
+    virtual ~SectionWindow() = default;
+
+    // Cuts or loads the pictures it draws, once, from the panel's sprite sheet or its own pictures.
+    virtual void preparePictures (const juce::Image& spriteSheet) = 0;
+
+    // Its own motion on one visible tick; true where what it shows moved.
+    virtual bool advance (const WindowTick&) = 0;
+
+    // After it moved: the parts of the window to repaint, the whole window unless it knows better.
+    virtual void requestRepaints (const WindowRepaint& repaint) { repaint.request (repaint.window); }
+
+    // Draws inside the window at the opacity the caller set; may change the graphics state freely
+    // (drawSectionWindow saves and restores it).
+    virtual void draw (juce::Graphics&, const WindowScene&) = 0;
+
+    // Whether it draws the input's recent waveform, which the panel then copies from the processor.
+    virtual bool showsHistory() const noexcept { return false; }
+
+    // The memory of the pictures it keeps at the screen's pixels.
+    virtual std::size_t preparedBytes() const noexcept { return 0; }
+};
+
+// The window of a section of the registry.
+std::unique_ptr<SectionWindow> makeSectionWindow (SectionId);
 
 // Draws the section's animated window and the "OFF" over a switched-off one, only inside the
 // window, leaving the graphics state as it found it.
-void drawSectionWindow (juce::Graphics&, SectionId, const WindowScene&);
+void drawSectionWindow (juce::Graphics&, SectionWindow&, const WindowScene&);
 
 // One of a window's images through a transform (editor pixels) at an opacity, the scene's way.
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, const juce::AffineTransform&, float opacity);
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, juce::Rectangle<float> target, float opacity);
 
-// The Tape window's parts that move on their own, so that a tick repaints only those: the two
-// reels' squares (a turned round reel stays inside its square, bar the sampling's one-pixel ring)
-// and the two lamps.
-juce::Rectangle<int> tapeReelsArea (const DesignMapping&);
-std::array<juce::Rectangle<int>, 2> tapeLampAreas (const DesignMapping&);
-// The lit lamps' opacity.
-float tapeLampBrightness (const AnimationState&, float amount, float enable);
+// A picture cut from a sheet with pixels of its own: read as a view into a whole sheet, every row
+// of a picture drawn turned or stretched on every tick would be a sheet's width away from the last.
+juce::Image ownPixels (const juce::Image& view);

@@ -1,6 +1,7 @@
-// The Sheen window: a turning sun, from pale to red with the amount, with a halo and sunspots.
-#include "editor/windows/WindowPainters.h"
+#include "editor/windows/SheenWindow.h"
 
+#include "artwork/ArtworkRegistry.h"
+#include "artwork/SheenImages.h"
 #include "editor/painting/PaintingHelpers.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@ using painting::atAlpha;
 
 namespace
 {
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
 const juce::Colour sunPale { 0xFFFFDF93 }, sunRed { 0xFFFF3614 };
 
 // The filmstrips loop over frames 4..35; frames 0..3 fade in over the loop's last four
@@ -33,17 +36,16 @@ void drawTurnedFrame (juce::Graphics& g, const WindowScene& scene, const juce::I
 }
 
 // Frame f of the pale and the red filmstrip, the red one over the pale by the sun's colour s.
-void drawSunFrame (juce::Graphics& g, const WindowScene& scene, int frame, float weight, float s,
-                   juce::Rectangle<float> square, float angle)
+void drawSunFrame (juce::Graphics& g, const WindowScene& scene, const SheenWindow::Pictures& sun, int frame,
+                   float weight, float s, juce::Rectangle<float> square, float angle)
 {
     if (frame < 0)
         return;
-    const auto& images = scene.images;
     const auto f = (size_t) frame;
-    if (s < 0.999f && f < images.sheenPaleFrames.size())
-        drawTurnedFrame (g, scene, images.sheenPaleFrames[f], square, angle, weight);
-    if (s > 0.0f && f < images.sheenFootageFrames.size())
-        drawTurnedFrame (g, scene, images.sheenFootageFrames[f], square, angle, s * weight);
+    if (s < 0.999f && f < sun.paleFrames.size())
+        drawTurnedFrame (g, scene, sun.paleFrames[f], square, angle, weight);
+    if (s > 0.0f && f < sun.footageFrames.size())
+        drawTurnedFrame (g, scene, sun.footageFrames[f], square, angle, s * weight);
 }
 
 // The sun's disc: a square of the given size centred in the window.
@@ -70,32 +72,33 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
 // every 80 ms), so that its frames' pictures are copied while it holds an angle rather than
 // sampled again on every tick. A point on the rim of the largest sun is off by at most a fifth of
 // a screen pixel.
-float discAngle (const WindowScene& scene)
+float discAngle (const WindowScene& scene, const SheenWindow::Motion& motion)
 {
     const float step = juce::degreesToRadians (0.1f);
-    const float angle = scene.animation.sheenAngle;
+    const float angle = motion.angle;
     return scene.prepared != nullptr ? step * std::round (angle / step) : angle;
 }
 
 // The filmstrip frame and the next one cross-faded, the whole disc slowly turning.
-void drawDisc (juce::Graphics& g, const WindowScene& scene, const Sun& sun, float s, float strength)
+void drawDisc (juce::Graphics& g, const WindowScene& scene, const SheenWindow::Pictures& pictures,
+               const SheenWindow::Motion& motion, const Sun& sun, float s, float strength)
 {
-    const auto& a = scene.animation;
-    const int n = juce::jlimit (0, loopLength - 1, (int) a.sheenFrame);
-    const float between = a.sheenFrame - (float) n;
-    const float angle = discAngle (scene);
-    const auto frame = [&] (int f, float weight) { drawSunFrame (g, scene, f, weight, s, sun.square, angle); };
+    const int n = juce::jlimit (0, loopLength - 1, (int) motion.frame);
+    const float between = motion.frame - (float) n;
+    const float angle = discAngle (scene, motion);
+    const auto frame = [&] (int f, float weight) { drawSunFrame (g, scene, pictures, f, weight, s, sun.square, angle); };
 
     frame (n + loopStart, strength);
     if (n < loopLength - 1)
         frame (n + loopStart + 1, between * strength);
-    const float closing = a.sheenFrame - (float) (loopLength - blendFrames);
+    const float closing = motion.frame - (float) (loopLength - blendFrames);
     if (closing > 0.0f)
         frame (n - (loopLength - blendFrames), closing * 0.25f * strength);
 }
 
 // Sunspots ride round the disc; one on the far side is hidden.
-void drawSunspots (juce::Graphics& g, const WindowScene& scene, const Sun& sun, float strength)
+void drawSunspots (juce::Graphics& g, const WindowScene& scene, const juce::Image& mask, float spotAngle,
+                   const Sun& sun, float strength)
 {
     const float size = sun.size;
     const auto centre = sun.centre;
@@ -106,7 +109,7 @@ void drawSunspots (juce::Graphics& g, const WindowScene& scene, const Sun& sun, 
     const float radius = 0.425f * size;
     for (int i = 0; i < 3; ++i)
     {
-        const float theta = 1.57f * (float) i + scene.animation.spotAngle;
+        const float theta = 1.57f * (float) i + spotAngle;
         const float c = std::cos (theta);
         if (c <= 0.0f)
             continue;
@@ -114,12 +117,34 @@ void drawSunspots (juce::Graphics& g, const WindowScene& scene, const Sun& sun, 
         const auto spot = juce::Rectangle<float> (0.45f * radius * c * scale, 0.3f * radius * scale)
                               .withCentre ({ centre.x + 0.86f * radius * std::sin (theta),
                                              centre.y + (0.23f - 0.34f * (float) i) * radius });
-        drawWindowImage (g, scene, scene.images.sunspotMask, spot, 0.9f * strength);
+        drawWindowImage (g, scene, mask, spot, 0.9f * strength);
     }
 }
 }
 
-void windows::drawSheen (juce::Graphics& g, const WindowScene& scene)
+// The pictures drawn turned or stretched on every tick get pixels of their own.
+void SheenWindow::preparePictures (const juce::Image&)
+{
+    for (const auto& frame : filmstripFrames (loadArtwork ("HexleySolarFootage_png")))
+        sun.footageFrames.push_back (ownPixels (frame));
+    for (const auto& frame : filmstripFrames (loadArtwork ("HexleySolarPale_png")))
+        sun.paleFrames.push_back (ownPixels (frame));
+    sun.sunspotMask = sunspotMask (loadArtwork ("HexleySunspots_jpg"));
+}
+
+// The sun turns and its filmstrip runs, faster with the amount and the high band, while it shows.
+bool SheenWindow::advance (const WindowTick& tick)
+{
+    if (! tick.isShowing() || tick.amount <= 0.001f)
+        return false;
+    const float dt = tick.in.dt;
+    motion.frame = std::fmod (motion.frame + (2.0f * tick.amount + 2.5f + 2.0f * tick.animation.highGlow) * dt, 32.0f);
+    motion.angle = std::fmod (motion.angle + (0.017f * tick.amount + 0.005f) * dt, twoPi);
+    motion.spotAngle = std::fmod (motion.spotAngle + 0.22f * dt, twoPi);
+    return true;
+}
+
+void SheenWindow::draw (juce::Graphics& g, const WindowScene& scene)
 {
     const float amount = scene.amount;
     if (amount <= 0.0f)
@@ -130,10 +155,10 @@ void windows::drawSheen (juce::Graphics& g, const WindowScene& scene)
     const auto sunColour = sunPale.interpolatedWith (sunRed, s);
     const float size = (0.66f * s + 0.22f) * window.getHeight();
     const auto centre = window.getCentre();
-    const Sun sun { centre, size, juce::Rectangle<float> (size, size).withCentre (centre) };
+    const Sun disc { centre, size, juce::Rectangle<float> (size, size).withCentre (centre) };
     const float strength = std::pow (amount, 0.82f) * scene.enable;
 
-    drawHalo (g, scene, sun, sunColour, strength);
-    drawDisc (g, scene, sun, s, strength);
-    drawSunspots (g, scene, sun, strength);
+    drawHalo (g, scene, disc, sunColour, strength);
+    drawDisc (g, scene, this->sun, motion, disc, s, strength);
+    drawSunspots (g, scene, this->sun.sunspotMask, motion.spotAngle, disc, strength);
 }

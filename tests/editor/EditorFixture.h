@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // A processor of one variant with its panel, driven by hand: ticks at chosen times, every repaint
@@ -64,3 +65,13 @@ struct PanelUnderTest
 
 inline constexpr int tapeVariant = productVariants::tape;
 inline constexpr int fullVariant = productVariants::master;
+
+// A section's window on the editor's panel, as its own class, to pose or read its motion.
+template <class Window>
+Window& windowOf (HexleyEditor& editor, SectionId id)
+{
+    auto* window = dynamic_cast<Window*> (editor.getLayout().getSectionWindow (id));
+    if (window == nullptr)
+        throw std::logic_error ("the panel shows no such window");
+    return *window;
+}

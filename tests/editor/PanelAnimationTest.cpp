@@ -2,6 +2,7 @@
 
 #include "editor/animation/Easing.h"
 #include "editor/layout/FullPanel.h"
+#include "editor/windows/TapeWindow.h"
 #include "processor/interface/SectionRegistry.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ TEST (PanelAnimation, ReelsTurnAtTheirTargetSpeedAndStopWithTheAmount)
     PanelUnderTest panel (tapeVariant);
     auto& heat = panel.parameter ("heat");
     heat.setValueNotifyingHost (1.0f);
-    auto& a = panel.editor->getAnimation();
+    auto& a = windowOf<TapeWindow> (*panel.editor, SectionId::tape).motion;
 
     for (int i = 0; i < 120; ++i)
     {

@@ -133,12 +133,12 @@ TEST_P (TapePanel, ReelsAndLampsShowOnlyWhileTheSectionIsOn)
     // Read from the reference drawing, where the reels and lamps reach the renderer as themselves.
     panel.editor->getLayout().setPreparedDrawing (false);
     const auto paint = recordPaint (*panel.editor);
-    const auto& images = panel.editor->getImages();
+    const auto& images = windowOf<TapeWindow> (*panel.editor, SectionId::tape).pictures();
 
     // With the amount at 0 the reels rest at full opacity and only the off lamps show.
     const std::pair<const juce::Image*, juce::Rectangle<int>> expected[] {
-        { &images.reelImages[0], { 60, 107, 104, 104 } },
-        { &images.reelImages[1], { 169, 107, 104, 104 } },
+        { &images.reels[0], { 60, 107, 104, 104 } },
+        { &images.reels[1], { 169, 107, 104, 104 } },
     };
     for (const auto& [image, bounds] : expected)
     {
@@ -150,8 +150,8 @@ TEST_P (TapePanel, ReelsAndLampsShowOnlyWhileTheSectionIsOn)
             EXPECT_EQ (draws[0].bounds.getSmallestIntegerContainer(), bounds);
         }
     }
-    EXPECT_EQ (paint.log.drawsOf (images.lampOffImage).size(), on ? 2u : 0u);
-    EXPECT_TRUE (paint.log.drawsOf (images.lampOnImage).empty());
+    EXPECT_EQ (paint.log.drawsOf (images.lampOff).size(), on ? 2u : 0u);
+    EXPECT_TRUE (paint.log.drawsOf (images.lampOn).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P (OnAndOff, TapePanel, ::testing::Bool(),

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "EditorFixture.h"
+#include "editor/windows/DensityWindow.h"
+#include "editor/windows/SheenWindow.h"
+#include "editor/windows/TapeWindow.h"
 
 #include <cmath>
 
@@ -46,14 +49,18 @@ inline void poseEverythingMoving (PanelUnderTest& panel)
     a.highGlow = 0.5f;
     a.beatDecay = 0.7f;
     a.accentGlow = 0.6f;
-    a.reelAngle = 1.0f;
-    a.sheenFrame = 30.5f;
-    a.sheenAngle = 0.3f;
-    a.spotAngle = 0.2f;
-    a.densityTravel = 2.0f;
     a.badgeGlow = 0.5f;
     a.blinkLevel = 0.5f;
     a.overFlash = 0.5f;
     a.cardClock = 20.3f;
     a.meterLevel = 0.3f;
+
+    // The windows' own parts, where the panel shows them.
+    auto& layout = editor.getLayout();
+    if (layout.getSectionWindow (SectionId::tape) != nullptr)
+        windowOf<TapeWindow> (editor, SectionId::tape).motion.reelAngle = 1.0f;
+    if (layout.getSectionWindow (SectionId::sheen) != nullptr)
+        windowOf<SheenWindow> (editor, SectionId::sheen).motion = { 30.5f, 0.3f, 0.2f };
+    if (layout.getSectionWindow (SectionId::density) != nullptr)
+        windowOf<DensityWindow> (editor, SectionId::density).motion.travel = 2.0f;
 }

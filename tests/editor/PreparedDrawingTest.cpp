@@ -87,9 +87,17 @@ TEST (PreparedDrawing, MatchesTheReferenceDrawing)
             poseEverythingMoving (panel);
         // The reels at a whole degree and the sun at a tenth of one, the steps their prepared
         // pictures turn by (ReelsShowTheNearestWholeDegree checks the reels' angles between).
-        auto& animation = panel.editor->getAnimation();
-        animation.reelAngle = wholeDegrees (animation.reelAngle);
-        animation.sheenAngle = wholeDegrees (animation.sheenAngle, 0.1f);
+        auto& layout = panel.editor->getLayout();
+        if (layout.getSectionWindow (SectionId::tape) != nullptr)
+        {
+            auto& reels = windowOf<TapeWindow> (*panel.editor, SectionId::tape).motion;
+            reels.reelAngle = wholeDegrees (reels.reelAngle);
+        }
+        if (layout.getSectionWindow (SectionId::sheen) != nullptr)
+        {
+            auto& sun = windowOf<SheenWindow> (*panel.editor, SectionId::sheen).motion;
+            sun.angle = wholeDegrees (sun.angle, 0.1f);
+        }
 
         const auto reference = paintOf (*panel.editor, c.scale, false);
         const auto prepared = paintOf (*panel.editor, c.scale, true);
@@ -107,7 +115,7 @@ TEST (PreparedDrawing, ReelsShowTheNearestWholeDegree)
     panel.editor->setSize (330, 440);
     settle (panel);
     poseEverythingMoving (panel);
-    auto& reelAngle = panel.editor->getAnimation().reelAngle;
+    auto& reelAngle = windowOf<TapeWindow> (*panel.editor, SectionId::tape).motion.reelAngle;
     for (float degrees : between)
     {
         SCOPED_TRACE (testing::Message() << degrees << " degrees");
@@ -140,7 +148,8 @@ TEST (PreparedDrawing, RepaintingTheRequestedRegionsGivesTheWholePicture)
                 setParameter (panel, row.amountId, 0.6f);
         settle (panel);
         auto picture = paintOf (*panel.editor, c.scale, true);
-        const float startAngle = panel.editor->getAnimation().reelAngle;
+        const auto& reels = windowOf<TapeWindow> (*panel.editor, SectionId::tape).motion;
+        const float startAngle = reels.reelAngle;
 
         for (int tick = 0; tick < 40; ++tick)
         {
@@ -157,7 +166,7 @@ TEST (PreparedDrawing, RepaintingTheRequestedRegionsGivesTheWholePicture)
             g.reduceClipRegion (requested);
             panel.editor->paintEntireComponent (g, true);
         }
-        ASSERT_GT (std::abs (panel.editor->getAnimation().reelAngle - startAngle), 0.2f);
+        ASSERT_GT (std::abs (reels.reelAngle - startAngle), 0.2f);
         EXPECT_LE (largestDifference (picture, recordPaint (*panel.editor, c.scale).image), levelTolerance);
     }
 }

@@ -131,7 +131,7 @@ TEST (SectionWindowContent, QuietSheenAndDensityWindowsDrawNothing)
 
 TEST (SectionWindowContent, SheenCrossFadesItsFilmstripFrames)
 {
-    // At sheenFrame 30.5 the loop shows frame 34, blends in 35 and, closing the loop, frame 2.
+    // At filmstrip position 30.5 the loop shows frame 34, blends in 35 and, closing the loop, frame 2.
     const struct
     {
         float amount;
@@ -148,16 +148,17 @@ TEST (SectionWindowContent, SheenCrossFadesItsFilmstripFrames)
         // frame reaches the renderer as itself; PreparedDrawing checks the panel's own against it.
         editor.getLayout().setPreparedDrawing (false);
         editor.getSectionDial (SectionId::sheen).setDisplayedAmount (row.amount);
-        editor.getAnimation().sheenFrame = 30.5f;
+        auto& sheen = windowOf<SheenWindow> (editor, SectionId::sheen);
+        sheen.motion.frame = 30.5f;
         const auto log = recordPaint (editor).log;
-        const auto& images = editor.getImages();
+        const auto& images = sheen.pictures();
 
         const std::pair<int, float> frames[] { { 34, 1.0f }, { 35, 0.5f }, { 2, 0.625f }, { 33, 0.0f }, { 3, 0.0f } };
         for (const auto& [frame, weight] : frames)
         {
             SCOPED_TRACE (frame);
-            const auto pale = log.drawsOf (images.sheenPaleFrames[(size_t) frame]);
-            const auto footage = log.drawsOf (images.sheenFootageFrames[(size_t) frame]);
+            const auto pale = log.drawsOf (images.paleFrames[(size_t) frame]);
+            const auto footage = log.drawsOf (images.footageFrames[(size_t) frame]);
             ASSERT_EQ (pale.size(), weight > 0.0f && row.paleOpacity > 0.0f ? 1u : 0u);
             ASSERT_EQ (footage.size(), weight > 0.0f ? 1u : 0u);
             for (const auto& drawn : pale)

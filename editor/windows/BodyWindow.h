@@ -1,0 +1,17 @@
+#pragma once
+
+#include "editor/windows/SectionWindow.h"
+
+// The Body window: the section's figure, swelling with the amount and the low-band accent.
+class BodyWindow : public SectionWindow
+{
+public:
+    void preparePictures (const juce::Image& spriteSheet) override;
+    bool advance (const WindowTick&) override;
+    void draw (juce::Graphics&, const WindowScene&) override;
+
+    const juce::Image& artImage() const noexcept { return art; }
+
+private:
+    juce::Image art;
+};

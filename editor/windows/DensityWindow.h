@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editor/windows/SectionWindow.h"
+
+// The Density window: a sphere of glowing points, turning with the level and pulsing on the beat.
+class DensityWindow : public SectionWindow
+{
+public:
+    void preparePictures (const juce::Image&) override {}
+    bool advance (const WindowTick&) override;
+    void draw (juce::Graphics&, const WindowScene&) override;
+
+    // What moves between ticks; tests and the panel-shot tool pose it.
+    struct Motion
+    {
+        float travel = 0.0f;   // the sphere's rotation, never wrapped
+    } motion;
+};
