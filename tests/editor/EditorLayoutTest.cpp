@@ -3,6 +3,8 @@
 #include "editor/layout/FullPanel.h"
 #include "editor/painting/PanelFonts.h"
 
+#include <iterator>
+
 using Rect = juce::Rectangle<int>;
 
 namespace
@@ -120,6 +122,9 @@ TEST (EditorLayout, FullPanelChildrenAtTheInitialSize)
         { 236, 235, 93, 88 }, { 391, 235, 93, 88 }, { 545, 235, 93, 88 }, { 690, 235, 93, 88 }, { 841, 235, 93, 88 },
     };
     const char* names[] = { "INPUT", "OUTPUT", "BODY", "TAPE", "SHEEN", "ATTACK", "DENSITY" };
+    // A section added to the registry adds a dial: the tables here must grow with it.
+    ASSERT_EQ ((size_t) panel::numDials, std::size (dialBounds));
+    ASSERT_EQ ((size_t) panel::numDials, std::size (names));
     for (int i = 0; i < panel::numDials; ++i)
     {
         SCOPED_TRACE (names[i]);
