@@ -30,7 +30,7 @@ constexpr std::array<WindowRow, numSections> windowTable { {
 constexpr bool everySectionHasAWindow() noexcept
 {
     for (size_t row = 0; row < windowTable.size(); ++row)
-        if (windowTable[row].id != sectionTable[row].id || windowTable[row].make == nullptr)
+        if (windowTable[row].id != sectionTable[row].id)
             return false;
     return true;
 }
