@@ -6,7 +6,6 @@
 class AttackWindow : public SectionWindow
 {
 public:
-    void preparePictures (const juce::Image&) override {}
     bool advance (const WindowTick&) override;
     void draw (juce::Graphics&, const WindowScene&) override;
     bool showsHistory() const noexcept override { return true; }

@@ -6,7 +6,6 @@
 class DensityWindow : public SectionWindow
 {
 public:
-    void preparePictures (const juce::Image&) override {}
     bool advance (const WindowTick&) override;
     void draw (juce::Graphics&, const WindowScene&) override;
 

@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr float visibleEnable = 0.001f;   // below this a window shows nothing of its animation
 constexpr float fullyEnabled = 0.999f;    // from this on "OFF" is gone
 constexpr float offFont = 0.038f;         // of H
 

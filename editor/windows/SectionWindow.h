@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+// Below this on/off level a window shows nothing of its animation, and its motion rests.
+constexpr float visibleEnable = 0.001f;
+
 // Everything a section's window is drawn from: its place, its dial's shown amount and on/off
 // level, and the panel's shared animation and waveform history.
 struct WindowScene
@@ -41,8 +44,7 @@ struct WindowTick
     float enable = 1.0f;    // and on/off level
     float k75 = 0.0f;       // the 75 ms easing step
 
-    // Below this on/off level a window shows nothing of its animation.
-    bool isShowing() const noexcept { return enable > 0.001f; }
+    bool isShowing() const noexcept { return enable > visibleEnable; }
 };
 
 // Where a window that moved asks to be repainted.
@@ -64,8 +66,9 @@ class SectionWindow
 public:
     virtual ~SectionWindow() = default;
 
-    // Cuts or loads the pictures it draws, once, from the panel's sprite sheet or its own pictures.
-    virtual void preparePictures (const juce::Image& spriteSheet) = 0;
+    // Cuts or loads the pictures it draws, once, from the panel's sprite sheet or its own pictures;
+    // a window drawn from shapes alone has none.
+    virtual void preparePictures (const juce::Image& /*spriteSheet*/) {}
 
     // Its own motion on one visible tick; true where what it shows moved.
     virtual bool advance (const WindowTick&) = 0;

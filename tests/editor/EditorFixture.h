@@ -66,11 +66,19 @@ struct PanelUnderTest
 inline constexpr int tapeVariant = productVariants::tape;
 inline constexpr int fullVariant = productVariants::master;
 
-// A section's window on the editor's panel, as its own class, to pose or read its motion.
+// A section's window on the editor's panel, as its own class, to pose or read its motion; null
+// where the panel does not show it.
+template <class Window>
+Window* shownWindow (HexleyEditor& editor, SectionId id)
+{
+    return dynamic_cast<Window*> (editor.getLayout().getSectionWindow (id));
+}
+
+// The same where the panel must show it.
 template <class Window>
 Window& windowOf (HexleyEditor& editor, SectionId id)
 {
-    auto* window = dynamic_cast<Window*> (editor.getLayout().getSectionWindow (id));
+    auto* window = shownWindow<Window> (editor, id);
     if (window == nullptr)
         throw std::logic_error ("the panel shows no such window");
     return *window;

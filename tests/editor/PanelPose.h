@@ -56,11 +56,10 @@ inline void poseEverythingMoving (PanelUnderTest& panel)
     a.meterLevel = 0.3f;
 
     // The windows' own parts, where the panel shows them.
-    auto& layout = editor.getLayout();
-    if (layout.getSectionWindow (SectionId::tape) != nullptr)
-        windowOf<TapeWindow> (editor, SectionId::tape).motion.reelAngle = 1.0f;
-    if (layout.getSectionWindow (SectionId::sheen) != nullptr)
-        windowOf<SheenWindow> (editor, SectionId::sheen).motion = { 30.5f, 0.3f, 0.2f };
-    if (layout.getSectionWindow (SectionId::density) != nullptr)
-        windowOf<DensityWindow> (editor, SectionId::density).motion.travel = 2.0f;
+    if (auto* tape = shownWindow<TapeWindow> (editor, SectionId::tape))
+        tape->motion.reelAngle = 1.0f;
+    if (auto* sheen = shownWindow<SheenWindow> (editor, SectionId::sheen))
+        sheen->motion = { 30.5f, 0.3f, 0.2f };
+    if (auto* density = shownWindow<DensityWindow> (editor, SectionId::density))
+        density->motion.travel = 2.0f;
 }

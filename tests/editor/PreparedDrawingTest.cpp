@@ -87,17 +87,10 @@ TEST (PreparedDrawing, MatchesTheReferenceDrawing)
             poseEverythingMoving (panel);
         // The reels at a whole degree and the sun at a tenth of one, the steps their prepared
         // pictures turn by (ReelsShowTheNearestWholeDegree checks the reels' angles between).
-        auto& layout = panel.editor->getLayout();
-        if (layout.getSectionWindow (SectionId::tape) != nullptr)
-        {
-            auto& reels = windowOf<TapeWindow> (*panel.editor, SectionId::tape).motion;
-            reels.reelAngle = wholeDegrees (reels.reelAngle);
-        }
-        if (layout.getSectionWindow (SectionId::sheen) != nullptr)
-        {
-            auto& sun = windowOf<SheenWindow> (*panel.editor, SectionId::sheen).motion;
-            sun.angle = wholeDegrees (sun.angle, 0.1f);
-        }
+        if (auto* tape = shownWindow<TapeWindow> (*panel.editor, SectionId::tape))
+            tape->motion.reelAngle = wholeDegrees (tape->motion.reelAngle);
+        if (auto* sheen = shownWindow<SheenWindow> (*panel.editor, SectionId::sheen))
+            sheen->motion.angle = wholeDegrees (sheen->motion.angle, 0.1f);
 
         const auto reference = paintOf (*panel.editor, c.scale, false);
         const auto prepared = paintOf (*panel.editor, c.scale, true);
