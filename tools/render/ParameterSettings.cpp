@@ -3,6 +3,7 @@
 #include "presets/FactoryPresets.h"
 #include "presets/PresetState.h"
 #include "processor/shell/EmberFinish.h"
+#include "tools/render/ListingColumns.h"
 #include "tools/render/RenderError.h"
 
 #include <algorithm>
@@ -119,17 +120,13 @@ void applyProductSettings (EmberFinish& processor, const RenderOptions& options)
 std::string presetListing (int variantIndex, PresetDetail detail)
 {
     const auto presets = presetsOf (variantIndex);
-    size_t width = 0;
-
-    for (const auto* preset : presets)
-        width = std::max (width, std::string (preset->name).size());
+    const auto longest = longestName (presets, [] (const FactoryPreset* preset) { return preset->name; });
 
     std::string listing;
 
     for (const auto* preset : presets)
     {
-        const std::string name (preset->name);
-        listing += name + std::string (width + 3 - name.size(), ' ') + preset->purpose + "\n";
+        listing += besideName (preset->name, longest, preset->purpose) + "\n";
 
         if (detail == PresetDetail::withSettings)
             listing += "    " + settingsOf (variantIndex, *preset) + "\n";

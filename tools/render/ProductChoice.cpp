@@ -1,8 +1,7 @@
 #include "tools/render/ProductChoice.h"
 
+#include "tools/render/ListingColumns.h"
 #include "tools/render/RenderError.h"
-
-#include <algorithm>
 
 const Product& chosenProduct (const std::string& name)
 {
@@ -15,17 +14,11 @@ const Product& chosenProduct (const std::string& name)
 std::string productListing (ProductDetail detail)
 {
     const auto& products = productCatalogue();
-    size_t nameWidth = 0;
-    for (const auto& product : products)
-        nameWidth = std::max (nameWidth, product.name.size());
+    const auto longest = longestName (products, [] (const Product& product) { return product.name; });
 
     std::string listing;
     for (const auto& product : products)
-    {
-        listing += product.name;
-        if (detail == ProductDetail::withTitles)
-            listing += std::string (nameWidth - product.name.size() + 3, ' ') + product.title;
-        listing += "\n";
-    }
+        listing += (detail == ProductDetail::withTitles ? besideName (product.name, longest, product.title) : product.name)
+                   + "\n";
     return listing;
 }
