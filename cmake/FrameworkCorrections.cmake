@@ -24,6 +24,14 @@ function(tovrel_replace_once text_var original replacement file_name)
     set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Writes a corrected copy only where its text changed: a configure run then leaves the copy's time,
+# and every object compiled from it, as they were.
+function(tovrel_write_corrected_copy path text)
+    file(WRITE "${path}.new" "${text}")
+    file(COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${path}.new")
+endfunction()
+
 # The framework files the copies are made from: a changed one must configure again.
 function(tovrel_depend_on_framework_files)
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})

@@ -1,4 +1,4 @@
-# Debian's JUCE 7.0.5 VST3 wrapper has three faults a plug-in cannot work around from its own code,
+# Debian's JUCE 7.0.5 VST3 wrapper has four faults a plug-in cannot work around from its own code,
 # so the products' VST3 targets compile a corrected copy of the wrapper and of the header it uses:
 # - it copies a channel mapping (which owns a std::vector) for every bus in every processed block,
 #   so it allocates on the audio thread;
@@ -18,7 +18,7 @@ function(tovrel_write_patched_vst3_common modules_dir)
     tovrel_depend_on_framework_files("${modules_dir}/${name}")
     file(READ "${modules_dir}/${name}" text)
     tovrel_replace_once(text "const auto mapping = map[busIndex];" "const auto& mapping = map[busIndex];" "${name}")
-    file(WRITE "${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
+    tovrel_write_corrected_copy("${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
 endfunction()
 
 # Marks the start of a host call's body: the calls made from inside it are then known as such.
@@ -358,7 +358,7 @@ function(tovrel_write_patched_vst3_wrapper modules_dir)
 
     tovrel_defer_host_callbacks(text "${name}")
 
-    file(WRITE "${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
+    tovrel_write_corrected_copy("${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
     # The rest of the wrapper's translation unit, unchanged, beside the corrected copy.
     file(COPY "${modules_dir}/${client}/juce_audio_plugin_client_VST3.cpp"
               "${modules_dir}/${client}/utility"

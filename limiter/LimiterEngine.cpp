@@ -26,6 +26,25 @@ void followPeak(double& envelope, double peak, double rise)
     else
         envelope *= detectorFall;
 }
+
+// One frame of the channels, each scaled by its gain, and the larger of their magnitudes: what
+// a detector follows.
+struct ScaledFrame
+{
+    std::array<double, 2> samples{};
+    double peak = 0.0;
+};
+
+ScaledFrame scaledFrame(const std::vector<float>* buffers, std::size_t i, std::uint32_t nc, const std::array<double, 2>& gains)
+{
+    ScaledFrame frame;
+    for (std::uint32_t ch = 0; ch < nc; ++ch)
+    {
+        frame.samples[ch] = buffers[ch][i] * gains[ch];
+        frame.peak = std::max(frame.peak, std::fabs(frame.samples[ch]));
+    }
+    return frame;
+}
 } // namespace
 
 LimiterEngine::LimiterEngine() noexcept
@@ -200,15 +219,8 @@ void LimiterEngine::applyReconstructionStage(std::size_t n, std::uint32_t nc)
     const std::array<double, 2> gains{coeffs.gain0, coeffs.gain1};
     for (std::size_t i = 0; i < n; ++i)
     {
-        std::array<double, 2> v{};
-        double peak = 0.0;
-        for (std::uint32_t ch = 0; ch < nc; ++ch)
-        {
-            v[ch] = reconBuffers[ch][i] * gains[ch];
-            peak = std::max(peak, std::fabs(v[ch]));
-        }
-
-        followPeak(reconDetector, peak, coeffs.reconRise);
+        const ScaledFrame v = scaledFrame(reconBuffers.data(), i, nc, gains);
+        followPeak(reconDetector, v.peak, coeffs.reconRise);
         const double e = reconDetector;
 
         double g;
@@ -228,7 +240,7 @@ void LimiterEngine::applyReconstructionStage(std::size_t n, std::uint32_t nc)
         }
 
         for (std::uint32_t ch = 0; ch < nc; ++ch)
-            reconBuffers[ch][i] = static_cast<float>(v[ch] * g * coeffs.halfMakeup);
+            reconBuffers[ch][i] = static_cast<float>(v.samples[ch] * g * coeffs.halfMakeup);
         gainTrace[i] = {static_cast<float>(g), static_cast<float>(g)};
     }
 }
@@ -239,21 +251,14 @@ void LimiterEngine::applyLevelStage(std::vector<float>* buffers, std::size_t n, 
                                                            : std::array<double, 2>{coeffs.gain0, coeffs.gain1};
     for (std::size_t i = 0; i < n; ++i)
     {
-        std::array<double, 2> v{};
-        double peak = 0.0;
-        for (std::uint32_t ch = 0; ch < nc; ++ch)
-        {
-            v[ch] = buffers[ch][i] * gains[ch];
-            peak = std::max(peak, std::fabs(v[ch]));
-        }
-
-        followPeak(levelDetector, peak, coeffs.levelRise);
+        const ScaledFrame v = scaledFrame(buffers, i, nc, gains);
+        followPeak(levelDetector, v.peak, coeffs.levelRise);
         const double e = levelDetector;
         const double g = e > coeffs.limitThreshold ? coeffs.limitScale * std::pow(e, limitExponent) : 1.0;
 
         for (std::uint32_t ch = 0; ch < nc; ++ch)
         {
-            buffers[ch][i] = static_cast<float>(v[ch] * g * coeffs.halfMakeup);
+            buffers[ch][i] = static_cast<float>(v.samples[ch] * g * coeffs.halfMakeup);
             gainTrace[i][ch] = static_cast<float>(gainTrace[i][ch] * g);
         }
     }

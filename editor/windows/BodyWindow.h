@@ -10,8 +10,6 @@ public:
     bool advance (const WindowTick&) override;
     void draw (juce::Graphics&, const WindowScene&) override;
 
-    const juce::Image& artImage() const noexcept { return art; }
-
 private:
     juce::Image art;
 };

@@ -1,10 +1,13 @@
 #include "processor/chain/SignalChain.h"
 
+#include "processor/oversampling/PolyphaseOversampler.h"
+
 #include <algorithm>
 
 namespace
 {
-constexpr double oversamplingFactor = 4.0;
+// The chain runs inside the oversampler, at its rate.
+constexpr double oversamplingFactor = (double) PolyphaseOversampler::factor;
 }
 
 SignalChain::SignalChain() noexcept

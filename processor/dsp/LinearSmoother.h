@@ -48,7 +48,6 @@ public:
 
     bool isRamping() const noexcept { return countdown > 0; }
     float value() const noexcept { return current; }
-    float targetValue() const noexcept { return target; }
     int stepsLeft() const noexcept { return countdown; }
     int getRampLength() const noexcept { return rampLength; }
 

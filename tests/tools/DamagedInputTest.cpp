@@ -116,6 +116,8 @@ const DamagedCase damagedCases[] = {
       "truncated: the header promises 22369.62 s, the file holds 0.10 s" },
     { "wav_zero_channels", "in.wav", wave (stereo16, {}, {}, [] (auto& f) { f.setLittleEndian (f.channelsField, 0, 2); }),
       refused, "damaged header: it declares 0 channels" },
+    { "wav_sample_rate_of_0", "in.wav", wave (stereo16, {}, {}, [] (auto& f) { f.setLittleEndian (f.channelsField + 2, 0, 4); }),
+      refused, "damaged header: it declares a sample rate of 0 Hz" },
     { "wav_odd_sized_chunk_before_the_format", "in.wav", wave (stereo16, {}, ChunkOrder::oddChunkFirst), handMadeFrames, "" },
     // The framework's reader takes such a file as empty.
     { "wav_data_before_the_format", "in.wav", wave (stereo16, {}, ChunkOrder::dataFirst), refused,

@@ -14,7 +14,6 @@ public:
     int windowLength() const noexcept { return length; }
     int nyquistBin() const noexcept { return length / 2; }
     double amplitude (int bin) const { return amplitudes[(std::size_t) bin]; }
-    const std::vector<double>& amplitudes0ToNyquist() const noexcept { return amplitudes; }
 
 private:
     int length;

@@ -13,8 +13,6 @@ public:
 
     double peakDecibels() const;
     double rmsDecibels() const;
-    juce::int64 nanCount() const noexcept { return nans; }
-    juce::int64 infiniteCount() const noexcept { return infinities; }
 
     // "peak -6.02 dBFS, RMS -9.03 dBFS"; silence reads "-inf".
     std::string summary() const;

@@ -57,6 +57,8 @@ void readFormatChunk (HeaderFields& file, juce::int64 body, juce::int64 bodyLeng
 
     if (channels == 0)
         throw UnreadableAudioFile ("damaged header: it declares 0 channels");
+    if (layout.sampleRate == 0.0)
+        throw UnreadableAudioFile ("damaged header: it declares a sample rate of 0 Hz");
     if (blockAlign == 0)
         throw UnreadableAudioFile ("damaged header: it declares 0 bytes per sample frame");
 
