@@ -10,7 +10,7 @@
 
 namespace chain
 {
-// The chain's seven smoothed slot values (input gain, the five sections' amounts, output gain),
+// The chain's smoothed slot values (input gain, each section's amount, output gain),
 // the gain law, and the terms that hold while no ramp runs.
 class ChainTerms
 {

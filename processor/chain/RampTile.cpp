@@ -1,6 +1,7 @@
 #include "processor/chain/RampTile.h"
 
 #include "processor/chain/Recursions.h"
+#include "processor/chain/StageOrder.h"
 
 #include <algorithm>
 
@@ -67,27 +68,56 @@ void RampTile::prepare (ChainTerms& terms, const wide::Kernels& kernels, size_t 
     });
 }
 
+class RampTile::Pass
+{
+public:
+    Pass (RampTile& owner, float* const* channels, size_t channelCount, size_t stepCount, SectionStates& s,
+          const wide::Kernels& k) noexcept
+        : tile (owner), y (channels), numChannels (channelCount), steps (stepCount), states (s), kernels (k)
+    {
+    }
+
+    void applyInputGain() noexcept { scaleBy (tile.inputGain); }
+
+    void keepChainInput() noexcept
+    {
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            std::copy (y[ch], y[ch] + steps, tile.chainInput[ch].step);
+    }
+
+    void runSections() noexcept
+    {
+        sections::forEachSection ([&] (auto section)
+        {
+            using Section = decltype (section);
+            if (tile.lanesOf<Section>().runs)
+                tile.runSection<Section> (y, numChannels, steps, states, kernels);
+        });
+    }
+
+    void applyOutputGain() noexcept { scaleBy (tile.outputGain); }
+
+private:
+    void scaleBy (const Lane& gain) noexcept
+    {
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            for (size_t j = 0; j < steps; ++j)
+                y[ch][j] *= gain.step[j];
+    }
+
+    RampTile& tile;
+    float* const* const y;
+    const size_t numChannels;
+    const size_t steps;
+    SectionStates& states;
+    const wide::Kernels& kernels;
+};
+
 void RampTile::process (float* const* y, size_t numChannels, size_t steps, SectionStates& states,
                         const wide::Kernels& kernels) noexcept
 {
-    for (size_t ch = 0; ch < numChannels; ++ch)
-        for (size_t j = 0; j < steps; ++j)
-            y[ch][j] *= inputGain.step[j];
-
-    // The sections that take the chain input compare the running sample with it.
-    for (size_t ch = 0; ch < numChannels; ++ch)
-        std::copy (y[ch], y[ch] + steps, chainInput[ch].step);
-
-    sections::forEachSection ([&] (auto section)
-    {
-        using Section = decltype (section);
-        if (lanesOf<Section>().runs)
-            runSection<Section> (y, numChannels, steps, states, kernels);
-    });
-
-    for (size_t ch = 0; ch < numChannels; ++ch)
-        for (size_t j = 0; j < steps; ++j)
-            y[ch][j] *= outputGain.step[j];
+    Pass pass (*this, y, numChannels, steps, states, kernels);
+    runStagesInOrder (pass);
 }
 
 template <class Section>

@@ -26,6 +26,9 @@ public:
                   const wide::Kernels& kernels) noexcept;
 
 private:
+    // The prepared tile's run, in the chain's stage order.
+    class Pass;
+
     template <class Section>
     struct SectionLanes
     {

@@ -9,8 +9,20 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
-// The oversampled part of the chain: the seven slot smoothers, the input gain, the five sections
-// in slot order (Body, Density, Tape, Sheen, Attack) and the output gain, for one or two channels.
+// The oversampled part of the chain: the slot smoothers (numSlots), the input gain, the sections
+// in slot order and the output gain, for one or two channels. Its files, in call order:
+//
+//   SignalChain          prepare, setTargets, process: a block without a ramp, or tile by tile
+//   ChainTerms           the slots' smoothers, the gain law, the terms held while no ramp runs
+//   SectionStates        each section's coefficients and each channel's memory
+//   StageOrder.h         the stages' per-sample order, which both run paths follow
+//   SteadyPipeline       a block without a ramp: the running sections as a pipeline over its tiles
+//   RampTile             one tile while a ramp runs: every step with its own amounts and terms
+//   Recursions.h         the sections' recursions step by step, several sections in one loop
+//   TileTraces.h         what a recursion leaves for its section's shaping
+//   WideKernels          the shaping and the per-step terms, several steps per register, per
+//                        instruction set (WideKernelsImpl.h, WideKernelsSse2/Avx2.cpp)
+//   ../sections/         each section's sound; ChainOrder.h the processing order
 //
 // A block without a ramp runs as a pipeline of the running sections over its tiles
 // (chain/SteadyPipeline); while a ramp runs, tile by tile with per-step terms (chain/RampTile).

@@ -21,6 +21,9 @@ public:
                   SectionStates& states, const wide::Kernels& kernels) noexcept;
 
 private:
+    // One round of the pipeline, in the chain's stage order.
+    class Round;
+
     // A tile's chain input is kept until the last stage reaches it, at most four tiles later.
     static constexpr size_t inputRingTiles = 8;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The five sections in processing order, and a way to run code for each in that order. The
+// The sections in processing order, and a way to run code for each in that order. The
 // order is the registry's slots; adding a section means adding its header here and its row there.
 
 #include "processor/sections/Attack.h"
