@@ -55,11 +55,14 @@ set(CPACK_PACKAGE_NAME "${TOVREL_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${TOVREL_COMPANY}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tape-style saturation and mastering plug-ins (VST3, LV2)")
+# The sections by name, from the registry (cmake/Products.cmake).
+list(JOIN TOVREL_SECTION_TITLES ", " section_titles)
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Six colour processors for mixing and mastering, as VST3 and LV2 plug-ins\n"
-    "for Linux: Tape (tape-style saturation), Body, Sheen, Attack, Density and\n"
-    "the Hexley Master mastering strip (input gain, the five sections, output\n"
-    "gain and a limiter), each with factory presets for VST3 and LV2 hosts.\n"
+    "Colour processors for mixing and mastering, as VST3 and LV2 plug-ins for\n"
+    "Linux, each with factory presets for VST3 and LV2 hosts. One per section:\n"
+    "${section_titles} (Tape is tape-style saturation); and\n"
+    "the Hexley Master mastering strip (input gain, every section, output\n"
+    "gain and a limiter).\n"
     "Also the Tape product as a standalone program and brannoch-render, which\n"
     "runs any product over audio files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

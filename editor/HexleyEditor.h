@@ -19,11 +19,12 @@
 
 class FullPanel;
 
-// The front panel. A negative variant index gives the full panel (input and output, five sections,
-// limiter switch and faders, 3:1); 0..4 gives the tall single-section panel of that sectionTable row.
-// The editor owns the controls, pictures and animation state and keeps the size rules; one layout
-// component (SingleSectionPanel or FullPanel) fills it, places the controls and paints. Everything
-// that moves is advanced once per tick of a 60 Hz timer; paint only reads that state.
+// The front panel. A negative variant index gives the full panel (input and output, every section,
+// limiter switch and faders, 3:1); a section's row in sectionTable gives that section's tall
+// single-section panel. The editor owns the controls, pictures and animation state and keeps the
+// size rules; one layout component (SingleSectionPanel or FullPanel) fills it, places the controls
+// and paints. Everything that moves is advanced once per tick of a 60 Hz timer; paint only reads
+// that state.
 class HexleyEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:

@@ -68,6 +68,14 @@ void pump (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+bool isSectionAmount (const juce::String& parameterName)
+{
+    for (const auto& section : sectionTable)
+        if (parameterName == section.displayName)
+            return true;
+    return false;
+}
+
 // Every section on at 0.6 and the limiter on, as a user playing through the strip would have it.
 void poseParameters (juce::AudioProcessor& plugin)
 {
@@ -76,7 +84,7 @@ void poseParameters (juce::AudioProcessor& plugin)
         const auto name = parameter->getName (100);
         if (name.endsWith (" Enabled"))
             parameter->setValueNotifyingHost (1.0f);
-        else if (name == "Body" || name == "Tape" || name == "Sheen" || name == "Attack" || name == "Density")
+        else if (isSectionAmount (name))
             parameter->setValueNotifyingHost (0.6f);
     }
 }

@@ -1,7 +1,7 @@
 #include "editor/windows/SheenWindow.h"
 
 #include "artwork/ArtworkRegistry.h"
-#include "artwork/SheenImages.h"
+#include "artwork/SolarImages.h"
 #include "editor/painting/PaintingHelpers.h"
 
 #include <cmath>

@@ -1,15 +1,18 @@
 #pragma once
 
-// The colouring sections, one row each: everything the rest of the code base needs to know about
-// a section apart from its sound (processor/sections/), its place on the panel
-// (artwork/SectionGeometry.h) and its window (editor/windows/). The parameter layout, the chain's
-// order, the state's root names, the panel's dials and titles, the tools' product catalogue, the
-// benchmarks and the tests all read it, so no name, id or count of sections is written anywhere
-// else.
+// The colouring sections, one row each, and the products made of them. Apart from its sound
+// (processor/sections/NAME.h and its place in ChainOrder.h), its place on the panel
+// (artwork/SectionGeometry.h), its window (editor/windows/), its presets and its artwork, all a
+// section is to the rest of the code base is written here: the parameter layout, the state's root
+// names, the panel's dials and titles, the tools' product catalogue, the benchmarks and the build's
+// products (cmake/Products.cmake reads the rows) follow it. Outside the tests and the documents,
+// no other file lists the sections, counts them or names one, except where one product is picked
+// on purpose as the example (the Tape product in the benchmarks, the scripts and the package's
+// standalone program); docs/adding-a-section.md lists every place a new section is written.
 //
 // Plain constexpr data without the framework, so the processor, the artwork and the editor can
 // all include it. Row order is the single-section products' variant index; hosts and saved
-// projects see the ids and names, which must never change.
+// projects see the ids, names and plug-in codes, which must never change.
 
 #include <array>
 #include <cstddef>
@@ -28,14 +31,16 @@ struct SectionInfo
     const char* enabledId;
     float defaultAmount;
     int slot;                  // 1..numSections, the position in processing order
+    const char* pluginCode;    // the product's plug-in code, which hosts store in projects
 };
 
+// cmake/Products.cmake reads the rows as written here, one to a line, to build the products.
 inline constexpr std::array sectionTable {
-    SectionInfo { SectionId::body,    "Body",    "BODY",    "weight", "body_enabled",    0.0f, 1 },
-    SectionInfo { SectionId::tape,    "Tape",    "TAPE",    "heat",   "tape_enabled",    0.0f, 3 },
-    SectionInfo { SectionId::sheen,   "Sheen",   "SHEEN",   "air",    "sheen_enabled",   0.0f, 4 },
-    SectionInfo { SectionId::attack,  "Attack",  "ATTACK",  "punch",  "attack_enabled",  0.0f, 5 },
-    SectionInfo { SectionId::density, "Density", "DENSITY", "ignite", "density_enabled", 0.0f, 2 },
+    SectionInfo { SectionId::body,    "Body",    "BODY",    "weight", "body_enabled",    0.0f, 1, "TBbd" },
+    SectionInfo { SectionId::tape,    "Tape",    "TAPE",    "heat",   "tape_enabled",    0.0f, 3, "TBtp" },
+    SectionInfo { SectionId::sheen,   "Sheen",   "SHEEN",   "air",    "sheen_enabled",   0.0f, 4, "TBsh" },
+    SectionInfo { SectionId::attack,  "Attack",  "ATTACK",  "punch",  "attack_enabled",  0.0f, 5, "TBat" },
+    SectionInfo { SectionId::density, "Density", "DENSITY", "ignite", "density_enabled", 0.0f, 2, "TBdn" },
 };
 
 constexpr size_t numSections = sectionTable.size();
@@ -65,6 +70,13 @@ constexpr size_t indexOf (SectionId id) noexcept { return (size_t) id; }
 // the Hexley Master, has a negative one.
 constexpr int fullChainVariant = -1;
 constexpr int variantOf (SectionId id) noexcept { return (int) indexOf (id); }
+
+// The full chain's product, which no row holds (cmake/Products.cmake reads these two lines too).
+inline constexpr const char* fullChainDisplayName = "Hexley Master";
+inline constexpr const char* fullChainPluginCode = "TBhm";
+
+// The single-section product that is also a standalone program.
+constexpr SectionId standaloneSection = SectionId::tape;
 
 // The products' variant indices by name, for tables that list products.
 namespace productVariants

@@ -26,6 +26,7 @@ struct Attack
     static constexpr SectionId id = SectionId::attack;
     static constexpr bool takesChainInput = true;
     static constexpr bool mayApproximate = false;
+    static constexpr bool toneChangesAtLowLevel = false;   // its tone, not only its level, changes at low level
     static constexpr double fastSeconds = 0.0012, slowSeconds = 0.035, levelSeconds = 0.015;
 
     struct Memory { enum : size_t { fast, slow, level, size }; };

@@ -15,6 +15,7 @@ struct Body
     static constexpr SectionId id = SectionId::body;
     static constexpr bool takesChainInput = false;
     static constexpr bool mayApproximate = false;
+    static constexpr bool toneChangesAtLowLevel = true;   // its tone, not only its level, changes at low level
     static constexpr double lowPassHertz = 135.0;
     static constexpr FilterDesign bandPassDesign { FilterDesign::Shape::bandPass, 410.0f, 1.35f };
 

@@ -20,6 +20,7 @@ struct Density
     static constexpr SectionId id = SectionId::density;
     static constexpr bool takesChainInput = false;
     static constexpr bool mayApproximate = false;
+    static constexpr bool toneChangesAtLowLevel = false;   // its tone, not only its level, changes at low level
     static constexpr double toneHertz = 4100.0;
 
     struct Memory { enum : size_t { tone, size }; };

@@ -16,6 +16,7 @@ struct Sheen
     static constexpr SectionId id = SectionId::sheen;
     static constexpr bool takesChainInput = false;
     static constexpr bool mayApproximate = false;
+    static constexpr bool toneChangesAtLowLevel = true;   // its tone, not only its level, changes at low level
     static constexpr FilterDesign highPassDesign { FilterDesign::Shape::highPass, 5200.0f, 0.70710678f };
     static constexpr FilterDesign bandPassDesign { FilterDesign::Shape::bandPass, 3300.0f, 0.85f };
 

@@ -18,6 +18,7 @@ struct Tape
     // Where nothing after it has a memory or a gain above 1, its cheaper tanh (within 4e-7) keeps
     // the output within 1e-6 of the exact one.
     static constexpr bool mayApproximate = true;
+    static constexpr bool toneChangesAtLowLevel = false;   // its tone, not only its level, changes at low level
 
     struct Memory { enum : size_t { size }; };
     struct Trace { enum : size_t { size }; };

@@ -1,6 +1,6 @@
 #include "artwork/ArtworkGeometry.h"
 #include "artwork/ArtworkRegistry.h"
-#include "artwork/SheenImages.h"
+#include "artwork/SolarImages.h"
 #include "artwork/SpriteCuts.h"
 
 #include <gtest/gtest.h>

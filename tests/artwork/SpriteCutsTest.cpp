@@ -1,5 +1,5 @@
 #include "artwork/ArtworkGeometry.h"
-#include "artwork/SheenImages.h"
+#include "artwork/SolarImages.h"
 #include "artwork/SpriteCuts.h"
 
 #include "TestImages.h"

@@ -1,5 +1,7 @@
 #include "tests/conformance/ProductSettings.h"
 
+#include "processor/interface/SectionRegistry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@ namespace ProductSettings
 {
 namespace
 {
-const char* const fullChainSections[] = { "Body", "Density", "Tape", "Sheen", "Attack" };
-
 // Normalised positions on the full chain's gain range (-24 to 24 dB).
 constexpr double plusSixDecibels = 30.0 / 48.0;
 } // namespace
@@ -29,8 +29,8 @@ void working (Vst3Session& session, const ConformanceProduct& product)
         return;
     }
 
-    for (const auto* section : fullChainSections)
-        set (session, section, 0.6);
+    for (const auto& section : sectionTable)
+        set (session, section.displayName, 0.6);
     set (session, "Input (dB)", plusSixDecibels);
     set (session, "Limiter Enabled", 1.0);
 }

@@ -9,7 +9,7 @@
 #include "artwork/ImageRescale.h"
 #include "artwork/LabelBandEraser.h"
 #include "artwork/PixelTints.h"
-#include "artwork/SheenImages.h"
+#include "artwork/SolarImages.h"
 #include "artwork/SpriteCuts.h"
 #include "processor/interface/SectionRegistry.h"
 #include "tools/catalogue/ProductCatalogue.h"
@@ -98,7 +98,7 @@ void dumpLedImages (Dumper& dump)
     dump.write ("red-segment", rescaleHighQuality (recolourRed (segmentOn), meterSegmentWidth, meterSegmentHeight));
 }
 
-void dumpCardAndSheenImages (Dumper& dump)
+void dumpCardAndSolarImages (Dumper& dump)
 {
     dump.write ("card-front", prepareCardFront (loadArtwork ("HexleyPokerCard_png")));
     dump.write ("card-back", drawCardBack());
@@ -108,8 +108,8 @@ void dumpCardAndSheenImages (Dumper& dump)
     for (int i = 0; i < filmstripFrameCount; ++i)
     {
         const auto number = juce::String (i).paddedLeft ('0', 2);
-        dump.write ("sheen-footage-" + number, footage[(size_t) i]);
-        dump.write ("sheen-pale-" + number, pale[(size_t) i]);
+        dump.write ("solar-footage-" + number, footage[(size_t) i]);
+        dump.write ("solar-pale-" + number, pale[(size_t) i]);
     }
     dump.write ("sunspot-mask", sunspotMask (loadArtwork ("HexleySunspots_jpg")));
 }
@@ -135,6 +135,6 @@ int main (int argc, char** argv)
     dump.writeEmbeddedPictures();
     dumpPanelImages (dump);
     dumpLedImages (dump);
-    dumpCardAndSheenImages (dump);
+    dumpCardAndSolarImages (dump);
     return dump.succeeded() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "tools/measure/SoundReport.h"
 
 #include "processor/interface/SectionRegistry.h"
+#include "processor/sections/ChainOrder.h"
 
 #include "tools/measure/ProductRun.h"
 #include "tools/measure/SignalLevels.h"
@@ -23,11 +24,18 @@ const std::vector<float> limiterThresholds { -2.0f, -6.0f, -12.0f };
 constexpr float fullAmount = 1.0f;
 constexpr int reductionBlock = 240;  // 5 ms per point of the gain-reduction trace, as a meter shows it
 
-// The products whose tone (not only their level) changes at low level.
+// The products whose tone (not only their level) changes at low level: those with a section
+// whose does.
 bool changesTone (int variantIndex)
 {
-    return variantIndex == productVariants::master || variantIndex == productVariants::body
-           || variantIndex == productVariants::sheen;
+    bool changes = false;
+    sections::forEachSection ([&] (auto section)
+    {
+        using Section = decltype (section);
+        if (variantIndex == fullChainVariant || variantIndex == variantOf (Section::id))
+            changes = changes || Section::toneChangesAtLowLevel;
+    });
+    return changes;
 }
 
 std::vector<double> levelsFrom (double lowest, double highest, double step)

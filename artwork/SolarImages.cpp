@@ -1,4 +1,4 @@
-#include "artwork/SheenImages.h"
+#include "artwork/SolarImages.h"
 
 #include "artwork/ArtworkGeometry.h"
 
