@@ -20,8 +20,8 @@ std::array<Rect, numSections + 2> allLabelBands()
     std::array<Rect, numSections + 2> bands;
     const auto titles = eachSection (&SectionPlace::titleBand);
     std::copy (titles.begin(), titles.end(), bands.begin());
-    bands[thresholdLabelBand] = { 1665, 246, 111, 38 };
-    bands[cardLabelBand] = { 132, 185, 154, 186 };
+    bands[thresholdLabelBand] = toRectangle (design::thresholdBand);
+    bands[cardLabelBand] = toRectangle (design::cardArea);
     return bands;
 }
 }
@@ -35,12 +35,9 @@ const std::array<Rect, numSections + 2> labelBands = allLabelBands();
 const std::array<Rect, numSections> sectionColumns = eachSection (&SectionPlace::column);
 const std::array<Rect, numSections> sectionArtRects = eachSection (&SectionPlace::window);
 
-const std::array<Rect, 2> reelRects { {
-    { 617, 249, 125, 125 },
-    { 748, 249, 125, 125 },
-} };
+const std::array<Rect, 2> reelRects { { toRectangle (design::reels[0]), toRectangle (design::reels[1]) } };
 
-const Rect faderCapRect { 1696, 346, 45, 44 };
+const Rect faderCapRect = toRectangle (design::faderCaps[0]);
 
 const Rect sunspotGroupRect { 272, 442, 110, 76 };
 

@@ -6,14 +6,14 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Where things lie on the backdrop and the sprite sheet, in the 2048 x 683 design grid, and how a
-// design rectangle maps onto a picture of any size. The sections' places come from the section
-// geometry table (artwork/SectionGeometry.h); the rest of the panel's are here.
-constexpr int designWidth = 2048;
-constexpr int designHeight = 683;
+// design rectangle maps onto a picture of any size. The rectangles are the panel's design
+// (artwork/PanelDesign.json, through artwork/SectionGeometry.h); here as the pictures use them.
+constexpr int designWidth = design::width;
+constexpr int designHeight = design::height;
 
 juce::Rectangle<int> toRectangle (DesignRect designRect);
 
-// Bands of printed text on the backdrop: the five section titles in table order, THRESHOLD and
+// Bands of printed text on the backdrop: the section titles in table order, THRESHOLD and
 // the card area.
 constexpr int thresholdLabelBand = (int) numSections;
 constexpr int cardLabelBand = (int) numSections + 1;

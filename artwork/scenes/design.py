@@ -3,75 +3,70 @@
 The panel is laid out on a grid of 2048 x 683 design units; the backdrop and the sprite sheet are
 rendered at 2172 x 724 pixels. Every rectangle is (x, y, w, h) in design units, y downwards.
 
-The panel's code keeps the sections' places in artwork/SectionGeometry.h and the reels in
-artwork/ArtworkGeometry.cpp; the artwork tests fail where these lists differ from them.
+The rectangles come from artwork/PanelDesign.json, from which the build also makes the panel's
+C++ constants, so the scenes and the panel cannot disagree.
 """
 
-DESIGN_W, DESIGN_H = 2048, 683
-SHEET_W, SHEET_H = 2172, 724
+import json
+import os
+
+def _load_panel_design():
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "PanelDesign.json")) as file:
+        return json.load(file)
+
+
+_PANEL = _load_panel_design()
+_RECTS = {name: tuple(rect) for name, rect in _PANEL["rects"].items()}
+_LISTS = {name: [tuple(rect) for rect in rects] for name, rects in _PANEL["rect_lists"].items()}
+_SECTIONS = _PANEL["sections"]
+
+DESIGN_W, DESIGN_H = _PANEL["design_size"]
+SHEET_W, SHEET_H = _PANEL["sheet_size"]
 SX, SY = SHEET_W / DESIGN_W, SHEET_H / DESIGN_H
 
-SECTIONS = ["BODY", "TAPE", "SHEEN", "ATTACK", "DENSITY"]
+SECTIONS = [section["title"] for section in _SECTIONS]
 
-# (x, width) of each section column; every column spans y 195 to 559.
-SECTION_COLUMNS = [(365, 229), (605, 276), (893, 231), (1135, 245), (1390, 245)]
-COLUMN_TOP, COLUMN_HEIGHT = 195, 364
+# (x, width) of each section column; every column spans the same rows.
+SECTION_COLUMNS = [(section["column"][0], section["column"][2]) for section in _SECTIONS]
+COLUMN_TOP, COLUMN_HEIGHT = _SECTIONS[0]["column"][1], _SECTIONS[0]["column"][3]
+assert all((s["column"][1], s["column"][3]) == (COLUMN_TOP, COLUMN_HEIGHT) for s in _SECTIONS)
 
 # Each section's dark window, which the sprite sheet fills with the section's artwork.
-SECTION_WINDOWS = [
-    (377, 233, 211, 170),
-    (614, 246, 263, 165),
-    (900, 233, 222, 167),
-    (1144, 234, 228, 163),
-    (1399, 233, 231, 165),
-]
+SECTION_WINDOWS = [tuple(section["window"]) for section in _SECTIONS]
 
 # Printed section titles; the panel erases these bands and draws its own.
-TITLE_BANDS = [
-    (385, 198, 188, 39),
-    (631, 198, 224, 39),
-    (913, 198, 191, 39),
-    (1155, 198, 205, 39),
-    (1410, 198, 205, 39),
-]
+TITLE_BANDS = [tuple(section["title_band"]) for section in _SECTIONS]
 
-KNOBS = [  # INPUT, OUTPUT, then the five section dials
-    (104, 481, 68, 68),
-    (240, 481, 68, 68),
-    (434, 402, 94, 94),
-    (702, 419, 86, 86),
-    (963, 405, 92, 92),
-    (1210, 403, 94, 94),
-    (1468, 403, 94, 94),
-]
+# INPUT, OUTPUT, then the section dials
+KNOBS = [_RECTS["input_knob"], _RECTS["output_knob"]] + [tuple(section["knob"]) for section in _SECTIONS]
 
-REELS = [(617, 249, 125, 125), (748, 249, 125, 125)]
-TAPE_LAMPS = [(634, 377, 36, 36), (823, 377, 36, 36)]
+REELS = _LISTS["reels"]
+TAPE_LAMPS = _LISTS["tape_lamps"]
 
-LIMITER_PANEL = (1662, 196, 302, 362)
-LIMITER_TITLE = (1668, 202, 214, 34)
-THRESHOLD_LABEL = (1666, 250, 109, 31)
-LIMITER_SWITCH = (1891, 203, 60, 30)
-METER = (1893, 253, 61, 281)
-FADERS = [(1674, 285, 89, 253), (1785, 285, 88, 253)]
-FADER_CAPS = [(1696, 346, 45, 44), (1807, 346, 45, 44)]
+LIMITER_PANEL = _RECTS["limiter_panel"]
+LIMITER_TITLE = _RECTS["limiter_title"]
+THRESHOLD_LABEL = _RECTS["threshold_label"]
+LIMITER_SWITCH = _RECTS["limiter_switch"]
+METER = _RECTS["meter"]
+FADERS = _LISTS["faders"]
+FADER_CAPS = _LISTS["fader_caps"]
 
-BADGE = (1447, 580, 136, 30)
-BADGE_TEXT = (1490, 583, 72, 24)
-BADGE_LOGO = (1467, 586, 19, 18)
+BADGE = _RECTS["badge"]
+BADGE_TEXT = _RECTS["badge_text"]
+BADGE_LOGO = _RECTS["badge_logo"]
 
-LEFT_PANEL = (92, 150, 240, 448)
-CARD_AREA = (132, 185, 154, 186)
-CARD = (146, 190, 125, 175)
-MAKER_NAME = (100, 388, 224, 26)
-PRODUCT_TITLE = (100, 416, 224, 22)
-INPUT_LABEL = (94, 556, 88, 18)
-OUTPUT_LABEL = (230, 556, 88, 18)
-INPUT_LAMP = (187, 543, 39, 38)
+LEFT_PANEL = _RECTS["left_panel"]
+CARD_AREA = _RECTS["card_area"]
+CARD = _RECTS["card"]
+MAKER_NAME = _RECTS["maker_name"]
+PRODUCT_TITLE = _RECTS["product_title"]
+INPUT_LABEL = _RECTS["input_label"]
+OUTPUT_LABEL = _RECTS["output_label"]
+INPUT_LAMP = _RECTS["input_lamp"]
 
-CASE = (14, 128, 2020, 545)
-HANDLE = (824, 26, 400, 80)
-ROLLERS = [(60, 70, 700, 62), (1288, 70, 700, 62)]
+CASE = _RECTS["panel_case"]
+HANDLE = _RECTS["handle"]
+ROLLERS = _LISTS["rollers"]
 
 # Colours in sRGB 0..1, converted to linear by the scene.
 IVORY = (0.93, 0.88, 0.77)

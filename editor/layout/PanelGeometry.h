@@ -7,9 +7,10 @@
 
 #include <array>
 
-// Where the panel's own elements lie, in the artwork's 2048 x 683 design grid. The sections'
-// knobs, dial centres and titles come from the section registry; the backdrop's columns, windows,
-// label bands and the Tape reels are the artwork's tables (artwork/ArtworkGeometry.h).
+// Where the panel's own elements lie, in the artwork's 2048 x 683 design grid. The rectangles are
+// the panel's design (artwork/PanelDesign.json, made into constants in namespace design); the
+// sections' titles come from the section registry; the backdrop's columns, windows, label bands
+// and the reels are the artwork's tables (artwork/ArtworkGeometry.h).
 namespace panel
 {
 using Rect = juce::Rectangle<int>;
@@ -20,8 +21,8 @@ constexpr int inputDial = 0;
 constexpr int outputDial = 1;
 constexpr int dialIndexOf (SectionId id) noexcept { return 2 + (int) indexOf (id); }
 
-inline const Rect inputKnob { 104, 481, 68, 68 };
-inline const Rect outputKnob { 240, 481, 68, 68 };
+inline const Rect inputKnob = toRectangle (design::inputKnob);
+inline const Rect outputKnob = toRectangle (design::outputKnob);
 
 // The knob face of each dial, in panel order.
 inline const std::array<Rect, numDials> knobAreas = []
@@ -46,26 +47,26 @@ inline const std::array<const char*, numDials> dialNames = []
 
 // Full panel: the rows the section dials share (each centred on its row's fullDialCentre).
 constexpr int sectionDialTop = 402, sectionDialWidth = 158, sectionDialHeight = 151;
-inline const Rect inputDialBounds { 94, 446, 88, 105 };
-inline const Rect outputDialBounds { 230, 446, 88, 105 };
+inline const Rect inputDialBounds = toRectangle (design::inputDial);
+inline const Rect outputDialBounds = toRectangle (design::outputDial);
 
 // Single-section panel: the dial spans from just above its knob to this design y.
 constexpr int singleDialBottom = 556;
 
-inline const Rect limiterSwitchBounds { 1891, 203, 60, 30 };
-inline const std::array<Rect, 2> faderBounds { { { 1674, 285, 89, 253 }, { 1785, 285, 88, 253 } } };
-inline const Rect meterArea { 1893, 253, 61, 281 };
-inline const Rect limiterArea { 1662, 196, 302, 362 };
+inline const Rect limiterSwitchBounds = toRectangle (design::limiterSwitch);
+inline const std::array<Rect, 2> faderBounds { { toRectangle (design::faders[0]), toRectangle (design::faders[1]) } };
+inline const Rect meterArea = toRectangle (design::meter);
+inline const Rect limiterArea = toRectangle (design::limiterPanel);
 
-inline const Rect thresholdLabel { 1666, 250, 109, 31 };
-inline const Rect releaseLabel { 1787, 250, 92, 31 };
-inline const Rect makerBadge { 1447, 580, 136, 30 };
-inline const Rect badgeLogo { 1467, 586, 19, 18 };
-inline const Rect badgeText { 1490, 583, 72, 24 };
-inline const Rect badgeLed { 1561, 587, 16, 16 };
-inline const Rect inputLed { 187, 543, 39, 38 };
-inline const Rect cardClipArea { 115, 163, 185, 216 };
-inline const Rect card { 146, 190, 125, 175 };
+inline const Rect thresholdLabel = toRectangle (design::thresholdLabel);
+inline const Rect releaseLabel = toRectangle (design::releaseLabel);
+inline const Rect makerBadge = toRectangle (design::badge);
+inline const Rect badgeLogo = toRectangle (design::badgeLogo);
+inline const Rect badgeText = toRectangle (design::badgeText);
+inline const Rect badgeLed = toRectangle (design::badgeLamp);
+inline const Rect inputLed = toRectangle (design::inputLamp);
+inline const Rect cardClipArea = toRectangle (design::cardClip);
+inline const Rect card = toRectangle (design::card);
 
 constexpr int meterSegments = 14;
 }
