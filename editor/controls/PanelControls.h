@@ -4,7 +4,7 @@
 #include "editor/controls/Fader.h"
 #include "editor/controls/LimiterSwitch.h"
 #include "editor/controls/MetalLook.h"
-#include "editor/layout/PanelGeometry.h"
+#include "editor/geometry/PanelGeometry.h"
 #include "processor/interface/SectionRegistry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -6,7 +6,7 @@
 #include "editor/animation/PanelAnimation.h"
 #include "editor/painting/PanelColours.h"
 #include "editor/painting/PanelFonts.h"
-#include "editor/layout/PanelGeometry.h"
+#include "editor/geometry/PanelGeometry.h"
 #include "editor/painting/PlayingCard.h"
 #include "editor/pictures/SampledImage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/animation/AnimationState.h"
-#include "editor/layout/DesignMapping.h"
+#include "editor/geometry/DesignMapping.h"
 #include "editor/pictures/DisplayLayer.h"
 #include "editor/controls/PanelControls.h"
 #include "editor/pictures/PanelImages.h"

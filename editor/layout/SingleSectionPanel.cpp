@@ -4,7 +4,7 @@
 #include "editor/painting/PaintingHelpers.h"
 #include "editor/painting/PanelColours.h"
 #include "editor/painting/PanelFonts.h"
-#include "editor/layout/PanelGeometry.h"
+#include "editor/geometry/PanelGeometry.h"
 #include "editor/windows/SectionWindow.h"
 
 using painting::atAlpha;

@@ -3,7 +3,7 @@
 #include "editor/painting/PlayingCard.h"
 
 #include "editor/painting/PaintingHelpers.h"
-#include "editor/layout/PanelGeometry.h"
+#include "editor/geometry/PanelGeometry.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/layout/DesignMapping.h"
+#include "editor/geometry/DesignMapping.h"
 #include "editor/pictures/PanelImages.h"
 
 // The playing card in the full panel's card area at a point of its 24.78 s cycle: a face at rest,

@@ -2,7 +2,7 @@
 
 #include "editor/animation/AnimationState.h"
 #include "editor/animation/TickInputs.h"
-#include "editor/layout/DesignMapping.h"
+#include "editor/geometry/DesignMapping.h"
 #include "editor/pictures/SampledPictures.h"
 #include "processor/interface/DisplayRecord.h"
 #include "processor/interface/SectionRegistry.h"
