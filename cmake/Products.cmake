@@ -2,10 +2,10 @@
 # of sectionTable, in row order (its variant index), then the full chain. The plug-ins, the tests
 # that load them and the package read this list, so no product is written in a CMake file.
 #
-# TOVREL_PRODUCTS holds the products' targets ("TovrelSheen"); for each target,
-# TOVREL_PRODUCT_<target>_VARIANT, _NAME ("Tovrel Brannoch Sheen"), _TITLE ("Sheen"), _CODE, _SLUG
-# ("brannoch-sheen", which ends the LV2 URI) and _FORMATS. TOVREL_SECTION_TITLES holds the
-# sections' display names in row order.
+# TOVREL_PRODUCTS holds the products' targets ("Tovrel" and the display name without spaces); for
+# each target, TOVREL_PRODUCT_<target>_VARIANT, _NAME ("Tovrel Brannoch " and the display name),
+# _TITLE (the display name), _CODE, _SLUG ("brannoch-" and the name in lower case, which ends the
+# LV2 URI) and _FORMATS. TOVREL_SECTION_TITLES holds the sections' display names in row order.
 include_guard(GLOBAL)
 
 set(registry "${PROJECT_SOURCE_DIR}/processor/interface/SectionRegistry.h")
