@@ -27,8 +27,13 @@ ensure_root() {
     local packages
     packages=$(IFS=,; echo "$*")
     root_dir="$roots_dir/$suite-root"
-    if [ -z "$fresh_roots" ] && [ "$(cat "$root_dir/.host-check-packages" 2> /dev/null)" = "$packages" ]; then
+    local had
+    had=$(cat "$root_dir/.host-check-packages" 2> /dev/null || true)
+    if [ -z "$fresh_roots" ] && [ "$had" = "$packages" ]; then
         return
+    fi
+    if [ -z "$fresh_roots" ] && [ -n "$had" ]; then
+        add_to_root "$root_dir" "$@" && return
     fi
     [ "$(id -u)" -eq 0 ] || die "making a Debian root needs root (mmdebstrap, chroot, mounts)"
     ensure_mmdebstrap
@@ -41,6 +46,17 @@ ensure_root() {
         || die "mmdebstrap failed; see $roots_dir/$suite-mmdebstrap.log"
     echo "$packages" > "$root_dir.new/.host-check-packages"
     mv "$root_dir.new" "$root_dir"
+}
+
+# Installs what a kept root lacks, rather than making it again; fails when apt cannot.
+add_to_root() {
+    local root=$1
+    shift
+    echo "host-check: adding $* to $root" >&2
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    "$lua_dir/in-root" "$root" "$work" sh -c 'apt-get update -q && apt-get install -y --no-install-recommends "$@"' \
+        sh "$@" > "$roots_dir/$(basename "$root")-add.log" 2>&1 || return 1
+    (IFS=,; echo "$*") > "$root/.host-check-packages"
 }
 
 # A package's version inside a root: "3.7.3+dfsg-2" -> "3.7.3".
