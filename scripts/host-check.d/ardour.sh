@@ -29,6 +29,7 @@ check_ardour() {
     ardour_sandbox=(env -u VST3_PATH HOME="$ardour_home" XDG_CONFIG_HOME="$ardour_home/.config"
         XDG_CACHE_HOME="$ardour_home/.cache" XDG_DATA_HOME="$ardour_home/.local/share" LV2_PATH="$stage/lv2")
     ardour_stage_plugins || return 0
+    ardour_measure_bare_exit
     local format product
     for format in vst3 lv2; do
         for product in "${products[@]}"; do
@@ -65,6 +66,18 @@ ardour_stage_plugins() {
             return 1
         fi
     done
+}
+
+# How this Ardour ends a script that does nothing: Debian's Ardour 8.12 crashes on closing even
+# then (status 139), which is the host's doing, so a session ending the same way is not failed.
+ardour_measure_bare_exit() {
+    echo "-- nothing: how Ardour ends an empty script" > "$ardour_work/empty.lua"
+    ardour_bare_exit=0
+    timeout -k 5 60 "${ardour_runner[@]}" "${ardour_sandbox[@]}" "$ardour_lua" "$ardour_work/empty.lua" \
+        > "$ardour_work/empty.log" 2>&1 < /dev/null || ardour_bare_exit=$?
+    if [ "$ardour_bare_exit" != 0 ]; then
+        summary_notes+=("$ardour_host $ardour_version exits with status $ardour_bare_exit on closing even an empty script; sessions ending so are not failed")
+    fi
 }
 
 # The job file one Ardour session reads (job.lua).
@@ -247,7 +260,7 @@ ardour_report_session_end() {
         problem="Lua error: $error"
     elif ! grep -q '^done' "$job.results"; then
         problem="Ardour died or froze (status $session_status): $(grep -v '^$' "$job.log" | tail -n 2 | tr '\n' ' ')"
-    elif [ "$session_status" != 0 ]; then
+    elif [ "$session_status" != 0 ] && [ "$session_status" != "$ardour_bare_exit" ]; then
         problem="Ardour exited with status $session_status on closing"
     fi
     [ -n "$problem" ] || return 0

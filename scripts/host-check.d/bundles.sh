@@ -7,7 +7,7 @@
 #
 # After stage_bundles, for each product: plugin_name[product] (the bundles' name) and, under
 # $stage: vst3/NAME.vst3, vst3-presets/Tovrel/NAME/*.vstpreset, lv2/NAME.lv2, lv2/NAME Presets.lv2.
-readonly products=("Tape" "Hexley Master")
+products=("Tape" "Hexley Master")
 declare -A plugin_name=()
 
 # One path matching a glob, or nothing.

@@ -1,99 +1,31 @@
 #!/usr/bin/env python3
-"""Qtractor run as a session-managed client (the NSM protocol over OSC) under a private Xvfb and a
-dummy JACK server, which lets a script open and save its sessions without a click.
+"""Qtractor under a private Xvfb and a dummy JACK server, opening a session given on its command
+line and saving it with its own Ctrl+S (it has no scripting interface; the session manager
+protocol hides its window and saves only changed sessions).
 
     qtractor-check.py run WORK_DIR LV2_DIR PLUGIN_BUNDLE
-        Has Qtractor save an empty session, puts the plug-in of PLUGIN_BUNDLE (a folder in
-        LV2_DIR) on an audio track of it, opens that, has Qtractor save it, then opens and saves
-        what it saved. Prints tab-separated lines: version; loaded (whether the saved session
-        keeps the plug-in); value (each parameter: what Qtractor keeps, its default) after
-        loading and after reopening; error; log.
+        Writes a session with the plug-in of PLUGIN_BUNDLE (a folder in LV2_DIR) on an audio
+        track and has Qtractor open it and save it, twice. Prints tab-separated lines: version;
+        dialog (each message box's title); opened; loaded and reopened (whether the saved session
+        keeps the plug-in, or "unread" when Qtractor saved nothing); value (each parameter: what
+        Qtractor keeps, its default); error; log.
 
 Plain standard library, so it runs in a minimal Debian root with python3 alone.
 """
 import os
 import re
-import shutil
-import socket
-import struct
 import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ElementTree
 
 DISPLAY = ":74"
-JACK_SERVER = "host-check"
 REPLY_LIMIT_S = 60
+SAVE_LIMIT_S = 5
 
 
 def emit(*fields):
     print("\t".join(str(field).replace("\t", " ").replace("\n", " ") for field in fields), flush=True)
-
-
-def osc_string(text):
-    data = text.encode() + b"\0"
-    return data + b"\0" * (-len(data) % 4)
-
-
-def osc_message(address, *args):
-    tags, body = ",", b""
-    for arg in args:
-        if isinstance(arg, int):
-            tags, body = tags + "i", body + struct.pack(">i", arg)
-        else:
-            tags, body = tags + "s", body + osc_string(str(arg))
-    return osc_string(address) + osc_string(tags) + body
-
-
-def osc_parse(data):
-    def string_at(offset):
-        end = data.index(b"\0", offset)
-        return data[offset:end].decode(), end + 1 + (-(end + 1) % 4)
-    address, offset = string_at(0)
-    tags, offset = string_at(offset)
-    args = []
-    for tag in tags[1:]:
-        if tag == "s":
-            value, offset = string_at(offset)
-        elif tag in "if":
-            value = struct.unpack(">" + tag, data[offset:offset + 4])[0]
-            offset += 4
-        else:
-            break
-        args.append(value)
-    return address, args
-
-
-class SessionManager:
-    """Just enough of a session manager for one client: welcome it, open, save."""
-
-    def __init__(self):
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.socket.bind(("127.0.0.1", 0))
-        self.client = None
-
-    def url(self):
-        return "osc.udp://127.0.0.1:%d/" % self.socket.getsockname()[1]
-
-    def send(self, address, *args):
-        self.socket.sendto(osc_message(address, *args), self.client)
-
-    def wait_for(self, wanted, limit=REPLY_LIMIT_S):
-        """The arguments of the first message at `wanted` (or a /reply to it); errors raise."""
-        deadline = time.monotonic() + limit
-        while True:
-            self.socket.settimeout(max(0.1, deadline - time.monotonic()))
-            try:
-                data, sender = self.socket.recvfrom(65536)
-            except socket.timeout:
-                raise TimeoutError("Qtractor sent no %s within %d s" % (wanted, limit))
-            address, args = osc_parse(data)
-            if address == "/nsm/server/announce":
-                self.client = sender
-            if address == "/error" and args and args[0] == wanted:
-                raise RuntimeError("Qtractor: %s failed: %s" % (wanted, args[1:]))
-            if address == wanted or (address == "/reply" and args and args[0] == wanted):
-                return args
 
 
 def qtractor_version():
@@ -119,9 +51,10 @@ def number_after(key, body):
 
 
 def parameters(bundle):
-    """The parameters dsp.ttl lists, as patch properties or as input control ports (those with a
+    """The parameters the bundle's description (dsp.ttl in ours) lists, as patch properties or as input control ports (those with a
     designation, the host's bypass, left out): id, label, default."""
-    text = open(os.path.join(bundle, "dsp.ttl")).read()
+    text = "".join(open(os.path.join(bundle, name)).read() for name in sorted(os.listdir(bundle))
+                   if name.endswith(".ttl") and name not in ("manifest.ttl", "presets.ttl"))
     found = []
     for match in re.finditer(r"\nplug:(\w+)\n\ta lv2:Parameter ;(.*?) \.\n", text, re.S):
         label = re.search(r'rdfs:label "(.*?)"', match.group(2))
@@ -142,13 +75,11 @@ def plugin_uri(bundle):
     return found.group(1)
 
 
-def with_plugin_track(skeleton, uri):
-    """The empty session Qtractor saved, with an audio track holding the plug-in."""
-    tree = ElementTree.parse(skeleton)
-    tracks = tree.getroot().find("tracks")
-    if tracks is None:
-        tracks = ElementTree.SubElement(tree.getroot(), "tracks")
-    track = ElementTree.SubElement(tracks, "track", name="Check", type="audio")
+def session_with_plugin(uri):
+    """A session of one audio track holding the plug-in: what Qtractor saves when a user inserts
+    it, less what Qtractor fills in for itself."""
+    session = ElementTree.Element("session", name="check", version="1.5.4")
+    track = ElementTree.SubElement(ElementTree.SubElement(session, "tracks"), "track", name="Check", type="audio")
     properties = ElementTree.SubElement(track, "properties")
     ElementTree.SubElement(properties, "input-bus").text = "Master"
     ElementTree.SubElement(properties, "output-bus").text = "Master"
@@ -156,7 +87,7 @@ def with_plugin_track(skeleton, uri):
     ElementTree.SubElement(plugin, "filename").text = uri
     ElementTree.SubElement(plugin, "index").text = "0"
     ElementTree.SubElement(plugin, "activated").text = "true"
-    return tree
+    return ElementTree.ElementTree(session)
 
 
 def kept_values(session_file, uri):
@@ -185,36 +116,54 @@ class Qtractor:
         home = os.path.join(work, "qtractor-home")
         os.makedirs(home, exist_ok=True)
         self.environment = dict(os.environ, HOME=home, DISPLAY=DISPLAY, LV2_PATH=lv2_dir,
-                                JACK_DEFAULT_SERVER=JACK_SERVER, JACK_NO_START_SERVER="1",
+                                JACK_NO_START_SERVER="1",
                                 XDG_CONFIG_HOME=os.path.join(home, ".config"))
         self.servers = [
             subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                              stdout=log, stderr=log),
-            subprocess.Popen(["jackd", "--no-realtime", "-n", JACK_SERVER, "-d", "dummy", "-r", "48000", "-p", "1024"],
+            subprocess.Popen(["jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"],
                              env=self.environment, stdout=log, stderr=log),
         ]
         time.sleep(2)
 
-    def open_and_save(self, session_dir):
-        """Opens the session in session_dir (a new one if it has none) and has Qtractor save it."""
-        manager = SessionManager()
-        environment = dict(self.environment, NSM_URL=manager.url())
-        qtractor = subprocess.Popen(["qtractor"], env=environment, stdout=self.log, stderr=self.log,
-                                    stdin=subprocess.DEVNULL)
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.environment, capture_output=True, text=True)
+
+    def visible_windows(self):
+        ids = self.xdotool("search", "--onlyvisible", "--name", ".").stdout.split()
+        return [(window, self.xdotool("getwindowname", window).stdout.strip()) for window in ids]
+
+    def open_and_save(self, session_file):
+        """Opens the session and has Qtractor save it in place, answering every message box
+        it shows (reported by title) with its default button. Returns None when Qtractor opens
+        the session but saves nothing: its Save does nothing to an unchanged session, and its
+        Save As needs a click in its window."""
+        before = os.path.getmtime(session_file)
+        saved = lambda: os.path.getmtime(session_file) != before
+        qtractor = subprocess.Popen(["qtractor", session_file], env=self.environment, stdout=self.log,
+                                    stderr=self.log, stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + REPLY_LIMIT_S
+        answered, opened = set(), False
         try:
-            manager.wait_for("/nsm/server/announce")
-            manager.send("/reply", "/nsm/server/announce", "Welcome", "host-check", ":server-control:")
-            manager.send("/nsm/client/open", session_dir, "check", "check")
-            manager.wait_for("/nsm/client/open")
-            time.sleep(2)
-            manager.send("/nsm/client/save")
-            manager.wait_for("/nsm/client/save")
+            while time.monotonic() < deadline and not saved():
+                time.sleep(1)
+                for window, title in self.visible_windows():
+                    if title.startswith(("Error", "Warning", "Information")):
+                        if window not in answered:
+                            answered.add(window)
+                            emit("dialog", title)
+                        self.xdotool("windowfocus", "--sync", window, "key", "Return")
+                    elif title.startswith(session_file):
+                        if not opened:
+                            emit("opened", session_file)
+                            opened = True
+                            deadline = time.monotonic() + SAVE_LIMIT_S
+                        self.xdotool("windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+s")
+            if not opened:
+                raise TimeoutError("Qtractor did not open the session within %d s" % REPLY_LIMIT_S)
+            return session_file if saved() else None
         finally:
             stop(qtractor)
-        saved = sorted(name for name in os.listdir(session_dir) if name.endswith(".qtr"))
-        if not saved:
-            raise RuntimeError("Qtractor saved no session in " + session_dir)
-        return os.path.join(session_dir, saved[0])
 
     def close(self):
         for process in reversed(self.servers):
@@ -243,12 +192,16 @@ def run(work, lv2_dir, bundle_name):
     with open(os.path.join(work, "qtractor.log"), "w") as log:
         qtractor = Qtractor(work, lv2_dir, log)
         try:
-            skeleton = qtractor.open_and_save(os.path.join(work, "empty"))
             session_dir = os.path.join(work, "session")
             os.makedirs(session_dir, exist_ok=True)
-            with_plugin_track(skeleton, uri).write(os.path.join(session_dir, os.path.basename(skeleton)))
+            session_with_plugin(uri).write(os.path.join(session_dir, "check.qtr"))
+            session_file = os.path.join(session_dir, "check.qtr")
             for step in ("loaded", "reopened"):
-                kept = kept_values(qtractor.open_and_save(session_dir), uri)
+                saved = qtractor.open_and_save(session_file)
+                if saved is None:
+                    emit(step, "unread", "Qtractor saves an unchanged session only from its window")
+                    break
+                kept = kept_values(saved, uri)
                 emit(step, "yes" if kept is not None else "no")
                 if kept is None:
                     break

@@ -1,9 +1,9 @@
-# Qtractor, LV2, under Xvfb and a dummy JACK server, driven as a session-managed client by
-# qtractor-check.py: each product put on an audio track of a session, the session opened and
-# saved by Qtractor, then reopened and saved again. What Qtractor saves for the plug-in is what it
-# keeps and shows on its generic page, so each parameter's value there is compared with the
-# parameter's default. Qtractor applies presets only from its plug-in window, so presets are
-# not checked; Debian builds Qtractor without VST3.
+# Qtractor, LV2, under Xvfb and a dummy JACK server, driven by qtractor-check.py: each product
+# put on an audio track of a session that Qtractor opens and is asked to save (Ctrl+S), then
+# reopens. What Qtractor saves for the plug-in is what it keeps and shows on its generic page, so
+# each parameter's value there is compared with the parameter's default. Qtractor has no
+# scripting interface: it saves an unchanged session only from its window, and applies presets
+# only from its plug-in window, so where it saves nothing the row says so rather than guess.
 
 # "heat 0.5 (want 0)" for each parameter Qtractor keeps otherwise than its default, or OK.
 qtractor_values_cell() { # RESULTS STEP
@@ -25,7 +25,7 @@ qtractor_values_cell() { # RESULTS STEP
 check_qtractor() {
     local version=$1
     shift
-    local product dir loaded reopened error shown reopen
+    local product dir loaded reopened error dialogs shown reopen
     for product in "${products[@]}"; do
         dir="$work/qtractor-${product// /}"
         mkdir -p "$dir"
@@ -36,9 +36,21 @@ check_qtractor() {
         loaded=$(awk -F '\t' '$1 == "loaded" { print $2 }' "$dir/results")
         reopened=$(awk -F '\t' '$1 == "reopened" { print $2 }' "$dir/results")
         error=$(awk -F '\t' '$1 == "error" { print $2; exit }' "$dir/results")
+        dialogs=$(awk -F '\t' '$1 == "dialog" { printf "%s%s", (n++ ? ", " : ""), $2 }' "$dir/results")
+        if ! grep -q '^opened' "$dir/results"; then
+            add_summary_row Qtractor "$version" LV2 "$product" "no: ${error:-Qtractor did not open the session}" \
+                - n/a n/a n/a - "${dialogs:+dialogs: $dialogs}"
+            continue
+        fi
+        if [ "$loaded" = unread ]; then
+            # Qtractor opened the session but its window alone can save it: what it shows is unread.
+            add_summary_row Qtractor "$version" LV2 "$product" "n/a: opened the session; not read" \
+                "n/a: saves only from its window" n/a n/a n/a n/a "${dialogs:+dialogs: $dialogs}"
+            continue
+        fi
         if [ "$loaded" != yes ]; then
-            add_summary_row Qtractor "$version" LV2 "$product" \
-                "no: ${error:-the saved session lost the plug-in}" - n/a n/a n/a - ""
+            add_summary_row Qtractor "$version" LV2 "$product" "no: the saved session lost the plug-in" \
+                - n/a n/a n/a - "${dialogs:+dialogs: $dialogs}"
             continue
         fi
         shown=$(qtractor_values_cell "$dir/results" loaded)
@@ -47,7 +59,8 @@ check_qtractor() {
         else
             reopen="no: ${error:-the reopened session lost the plug-in}"
         fi
-        add_summary_row Qtractor "$version" LV2 "$product" OK "$shown" "n/a (window only)" n/a n/a "$reopen" "$error"
+        add_summary_row Qtractor "$version" LV2 "$product" OK "$shown" "n/a (window only)" n/a n/a "$reopen" \
+            "${dialogs:+dialogs: $dialogs}"
     done
     summary_notes+=("Qtractor $version: its sessions' findings and output in $report_dir/qtractor-*")
 }
