@@ -73,8 +73,9 @@ ardour_stage_plugins() {
 ardour_measure_bare_exit() {
     echo "-- nothing: how Ardour ends an empty script" > "$ardour_work/empty.lua"
     ardour_bare_exit=0
-    timeout -k 5 60 "${ardour_runner[@]}" "${ardour_sandbox[@]}" "$ardour_lua" "$ardour_work/empty.lua" \
-        > "$ardour_work/empty.log" 2>&1 < /dev/null || ardour_bare_exit=$?
+    # In a subshell, so that the shell's own word on a crash goes to the log, not the table.
+    (timeout -k 5 60 "${ardour_runner[@]}" "${ardour_sandbox[@]}" "$ardour_lua" "$ardour_work/empty.lua" \
+        < /dev/null; exit $?) > "$ardour_work/empty.log" 2>&1 || ardour_bare_exit=$?
     if [ "$ardour_bare_exit" != 0 ]; then
         summary_notes+=("$ardour_host $ardour_version exits with status $ardour_bare_exit on closing even an empty script; sessions ending so are not failed")
     fi
@@ -136,7 +137,7 @@ ardour_run_session() {
         fi
     done
     session_status=0
-    wait "$session_pid" || session_status=$?
+    wait "$session_pid" 2> /dev/null || session_status=$?
     session_pid=""
 }
 

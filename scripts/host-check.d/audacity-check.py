@@ -216,6 +216,19 @@ def check_products(pipe, work, products):
                          stem + "-preset.wav")
 
 
+def registry_verdicts(home, products):
+    """What Audacity's plug-in registry says of each product after its start-up check: Valid=0
+    is its "incompatible", Enabled=0 a plug-in it will not offer."""
+    for path in glob.glob(os.path.join(home, ".audacity-data", "pluginregistry.cfg")) + glob.glob(
+            os.path.join(home, ".config", "audacity", "pluginregistry.cfg")):
+        sections = open(path, errors="replace").read().split("\n[")
+        for product, plugin_name, _ in products:
+            for section in sections:
+                if "\nName=%s\n" % plugin_name in section and "EffectFamily=LV2" in section:
+                    fields = dict(line.split("=", 1) for line in section.splitlines() if "=" in line)
+                    emit("registry", product, fields.get("Valid", "?"), fields.get("Enabled", "?"))
+
+
 def audacity_version():
     try:
         out = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", "audacity"], capture_output=True, text=True)
@@ -256,6 +269,7 @@ def run(work, lv2_dir, product_specs):
                 if process:
                     process.kill()
                     process.wait()
+    registry_verdicts(home, products)
     emit("log", log_path)
 
 

@@ -77,11 +77,13 @@ check_audacity() {
 audacity_add_row() {
     local version=$1 product=$2 dir=$3 error=$4 tone=$5
     local id keys reason amount_wav preset_wav loads shown sound preset want_amount="" want_preset=""
-    IFS=$'\t' read -r _ _ id keys reason < <(awk -F '\t' -v p="$product" '$1 == "effect" && $2 == p' "$dir/results") || true
-    if [ -z "${id:-}" ]; then
+    # Fields one by one: read would merge the empty ones a tab leaves.
+    field() { awk -F '\t' -v kind="$1" -v p="$product" -v n="$2" '$1 == kind && $2 == p { print $n; exit }' "$dir/results"; }
+    id=$(field effect 3) keys=$(field effect 4) reason=$(field effect 5)
+    if [ -z "$id" ]; then
         loads="no: ${reason:-${error:-Audacity gave no answer}}"
-        if grep -qi incompatible "$dir/audacity.log" 2> /dev/null; then
-            loads+=" (Audacity found it incompatible)"
+        if [ "$(field registry 3)" = 0 ]; then
+            loads+=", its plug-in check found it invalid"
         fi
         add_summary_row Audacity "$version" LV2 "$product" "$loads" - - n/a - n/a "${error:+$error}"
         return
