@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Qtractor under a private Xvfb and a dummy JACK server, opening a session given on its command
-line and saving it with its own Ctrl+S (it has no scripting interface; the session manager
-protocol hides its window and saves only changed sessions).
+line and saving it through its own File menu, Save As, driven by key presses (it has no
+scripting interface; the session manager protocol hides its window and saves only changed
+sessions).
 
     qtractor-check.py run WORK_DIR LV2_DIR PLUGIN_BUNDLE
         Writes a session with the plug-in of PLUGIN_BUNDLE (a folder in LV2_DIR) on an audio
-        track and has Qtractor open it and save it, twice. Prints tab-separated lines: version;
-        dialog (each message box's title); opened; loaded and reopened (whether the saved session
-        keeps the plug-in, or "unread" when Qtractor saved nothing); value (each parameter: what
-        Qtractor keeps, its default); error; log.
+        track, has Qtractor open it and save it as loaded.qtr, then open that and save it as
+        reopened.qtr. Prints tab-separated lines: version; dialog (each message box's title);
+        opened; loaded and reopened (whether the saved session keeps the plug-in); value (each
+        parameter: what Qtractor keeps, its default); error; log.
 
 Plain standard library, so it runs in a minimal Debian root with python3 alone.
 """
@@ -21,7 +22,6 @@ import xml.etree.ElementTree as ElementTree
 
 DISPLAY = ":74"
 REPLY_LIMIT_S = 60
-SAVE_LIMIT_S = 5
 
 
 def emit(*fields):
@@ -133,19 +133,22 @@ class Qtractor:
         ids = self.xdotool("search", "--onlyvisible", "--name", ".").stdout.split()
         return [(window, self.xdotool("getwindowname", window).stdout.strip()) for window in ids]
 
-    def open_and_save(self, session_file):
-        """Opens the session and has Qtractor save it in place, answering every message box
-        it shows (reported by title) with its default button. Returns None when Qtractor opens
-        the session but saves nothing: its Save does nothing to an unchanged session, and its
-        Save As needs a click in its window."""
-        before = os.path.getmtime(session_file)
-        saved = lambda: os.path.getmtime(session_file) != before
+    def open_and_save(self, session_file, saved_file):
+        """Opens the session and has Qtractor save it as saved_file through its own File menu,
+        Save As (its Save does nothing to an unchanged session), answering every message box it
+        shows (reported by title) with its default button."""
         qtractor = subprocess.Popen(["qtractor", session_file], env=self.environment, stdout=self.log,
                                     stderr=self.log, stdin=subprocess.DEVNULL)
         deadline = time.monotonic() + REPLY_LIMIT_S
-        answered, opened = set(), False
+        answered, asked = set(), False
         try:
-            while time.monotonic() < deadline and not saved():
+            while not os.path.exists(saved_file):
+                if qtractor.poll() is not None:
+                    raise RuntimeError("Qtractor quit with status %d%s" % (
+                        qtractor.returncode, " while saving the session" if asked else ""))
+                if time.monotonic() > deadline:
+                    raise TimeoutError("Qtractor saved nothing within %d s (windows: %s)"
+                                       % (REPLY_LIMIT_S, ", ".join(title for _, title in self.visible_windows())))
                 time.sleep(1)
                 for window, title in self.visible_windows():
                     if title.startswith(("Error", "Warning", "Information")):
@@ -153,15 +156,24 @@ class Qtractor:
                             answered.add(window)
                             emit("dialog", title)
                         self.xdotool("windowfocus", "--sync", window, "key", "Return")
-                    elif title.startswith(session_file):
-                        if not opened:
-                            emit("opened", session_file)
-                            opened = True
-                            deadline = time.monotonic() + SAVE_LIMIT_S
-                        self.xdotool("windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+s")
-            if not opened:
-                raise TimeoutError("Qtractor did not open the session within %d s" % REPLY_LIMIT_S)
-            return session_file if saved() else None
+                    elif title.startswith("Save Session"):
+                        self.xdotool("windowfocus", "--sync", window, "type", "--delay", "20", saved_file)
+                        self.xdotool("windowfocus", "--sync", window, "key", "Return")
+                    elif title.startswith(session_file) and not asked:
+                        emit("opened", session_file)
+                        # Time for the plug-in to start before anything is pressed, so a crash
+                        # is told apart from one the key presses cause.
+                        time.sleep(3)
+                        if qtractor.poll() is not None:
+                            raise RuntimeError("Qtractor quit with status %d holding the plug-in, before "
+                                               "any key was pressed" % qtractor.returncode)
+                        # File menu, then its Save As.
+                        self.xdotool("windowfocus", "--sync", window, "key", "alt+f")
+                        time.sleep(1)
+                        self.xdotool("windowfocus", "--sync", window, "key", "a")
+                        asked = True
+            time.sleep(1)
+            return saved_file
         finally:
             stop(qtractor)
 
@@ -197,15 +209,13 @@ def run(work, lv2_dir, bundle_name):
             session_with_plugin(uri).write(os.path.join(session_dir, "check.qtr"))
             session_file = os.path.join(session_dir, "check.qtr")
             for step in ("loaded", "reopened"):
-                saved = qtractor.open_and_save(session_file)
-                if saved is None:
-                    emit(step, "unread", "Qtractor saves an unchanged session only from its window")
-                    break
-                kept = kept_values(saved, uri)
+                saved_file = os.path.join(session_dir, step + ".qtr")
+                kept = kept_values(qtractor.open_and_save(session_file, saved_file), uri)
                 emit(step, "yes" if kept is not None else "no")
                 if kept is None:
                     break
                 emit_values(step, kept, params)
+                session_file = saved_file
         except Exception as error:
             emit("error", "%s: %s" % (type(error).__name__, error))
         finally:

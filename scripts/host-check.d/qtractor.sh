@@ -1,9 +1,9 @@
 # Qtractor, LV2, under Xvfb and a dummy JACK server, driven by qtractor-check.py: each product
-# put on an audio track of a session that Qtractor opens and is asked to save (Ctrl+S), then
-# reopens. What Qtractor saves for the plug-in is what it keeps and shows on its generic page, so
-# each parameter's value there is compared with the parameter's default. Qtractor has no
-# scripting interface: it saves an unchanged session only from its window, and applies presets
-# only from its plug-in window, so where it saves nothing the row says so rather than guess.
+# put on an audio track of a session that Qtractor opens and saves through its File menu, then
+# reopens and saves again. What Qtractor saves for the plug-in is what it keeps and shows on its
+# generic page, so each parameter's value there is compared with the parameter's default.
+# Qtractor applies presets only from its plug-in window, which key presses cannot reach reliably,
+# so presets are not checked. Its VST3 host is left for another day.
 
 # "heat 0.5 (want 0)" for each parameter Qtractor keeps otherwise than its default, or OK.
 qtractor_values_cell() { # RESULTS STEP
@@ -40,12 +40,6 @@ check_qtractor() {
         if ! grep -q '^opened' "$dir/results"; then
             add_summary_row Qtractor "$version" LV2 "$product" "no: ${error:-Qtractor did not open the session}" \
                 - n/a n/a n/a - "${dialogs:+dialogs: $dialogs}"
-            continue
-        fi
-        if [ "$loaded" = unread ]; then
-            # Qtractor opened the session but its window alone can save it: what it shows is unread.
-            add_summary_row Qtractor "$version" LV2 "$product" "n/a: opened the session; not read" \
-                "n/a: saves only from its window" n/a n/a n/a n/a "${dialogs:+dialogs: $dialogs}"
             continue
         fi
         if [ "$loaded" != yes ]; then
