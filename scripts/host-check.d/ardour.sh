@@ -105,10 +105,14 @@ now_ms() { echo $(( ${EPOCHREALTIME/./} / 1000 )); }
 
 session_pid=""
 
-# Ends the running session: Ardour, then timeout, its parent, which exits when Ardour does.
+# Ends the running session: Ardour (or the root it runs in), the child of timeout, the child of
+# the session's subshell; both exit when it does.
 stop_session() {
     [ -n "$session_pid" ] || return 0
-    kill -KILL $(pgrep -P "$session_pid") 2> /dev/null || true
+    local timeout_pid
+    for timeout_pid in $(pgrep -P "$session_pid"); do
+        kill -KILL $(pgrep -P "$timeout_pid") 2> /dev/null || true
+    done
     wait "$session_pid" 2> /dev/null || true
     session_pid=""
 }
@@ -119,9 +123,10 @@ stop_session() {
 ardour_run_session() {
     local step=$1 job=$2 pending="" since=0 last
     : > "$job.results"
-    # timeout runs the runner, which execs Ardour, so that Ardour's id is timeout's child's.
-    timeout -k 5 "$ardour_session_limit_s" "${ardour_runner[@]}" "${ardour_sandbox[@]}" \
-        "$ardour_lua" "$lua_dir/session.lua" "$lua_dir" "$job" "$step" > "$job.log" 2>&1 < /dev/null &
+    # timeout runs the runner, which execs Ardour, so that Ardour is timeout's child; the subshell
+    # keeps the shell's own word on a crash in the log.
+    (timeout -k 5 "$ardour_session_limit_s" "${ardour_runner[@]}" "${ardour_sandbox[@]}" \
+        "$ardour_lua" "$lua_dir/session.lua" "$lua_dir" "$job" "$step" < /dev/null; exit $?) > "$job.log" 2>&1 &
     session_pid=$!
     while kill -0 "$session_pid" 2> /dev/null; do
         sleep 0.1
@@ -137,7 +142,7 @@ ardour_run_session() {
         fi
     done
     session_status=0
-    wait "$session_pid" 2> /dev/null || session_status=$?
+    wait "$session_pid" || session_status=$?
     session_pid=""
 }
 
