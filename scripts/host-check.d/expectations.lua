@@ -16,20 +16,34 @@ local function unescape_turtle (text)
 	return (text:gsub ("\\(.)", "%1"))
 end
 
--- The parameters as dsp.ttl lists them, in its order:
+-- The parameters as dsp.ttl lists them, in its order, either as patch properties:
 --   plug:heat  a lv2:Parameter ; rdfs:label "Tape" ; lv2:default 0 ; lv2:minimum 0 ; lv2:maximum 1 .
+-- or as input control ports: [ a lv2:InputPort , lv2:ControlPort ; lv2:symbol "heat" ;
+-- lv2:name "Tape" ; lv2:default 0 ; ... ], ports with a designation (the host's bypass) left out.
 -- Both formats name a parameter the same, so the label finds it among a VST3's parameters too.
+local function parameter_of (id, label, body)
+	return {
+		id = id,
+		label = unescape_turtle (label),
+		default = tonumber (body:match ("lv2:default ([%d%.eE+-]+)")),
+		min = tonumber (body:match ("lv2:minimum ([%d%.eE+-]+)")),
+		max = tonumber (body:match ("lv2:maximum ([%d%.eE+-]+)")),
+		toggled = body:find ("lv2:toggled", 1, true) ~= nil,
+	}
+end
+
 function expectations.parameters (dsp_ttl)
+	local text = read_file (dsp_ttl)
 	local list = {}
-	for id, body in read_file (dsp_ttl):gmatch ("\nplug:([%w_]+)\n\ta lv2:Parameter ;(.-) %.\n") do
-		list[#list + 1] = {
-			id = id,
-			label = unescape_turtle (body:match ('rdfs:label "(.-)" ;')),
-			default = tonumber (body:match ("lv2:default (%S+)")),
-			min = tonumber (body:match ("lv2:minimum (%S+)")),
-			max = tonumber (body:match ("lv2:maximum (%S+)")),
-			toggled = body:find ("lv2:toggled", 1, true) ~= nil,
-		}
+	for id, body in text:gmatch ("\nplug:([%w_]+)\n\ta lv2:Parameter ;(.-) %.\n") do
+		list[#list + 1] = parameter_of (id, body:match ('rdfs:label "(.-)" ;'), body)
+	end
+	for body in text:gmatch ("%b[]") do
+		local id = body:match ('lv2:symbol "([%w_]+)"')
+		if id and body:find ("lv2:InputPort", 1, true) and body:find ("lv2:ControlPort", 1, true)
+			and not body:find ("lv2:designation", 1, true) then
+			list[#list + 1] = parameter_of (id, body:match ('lv2:name "(.-)"'), body)
+		end
 	end
 	return list
 end

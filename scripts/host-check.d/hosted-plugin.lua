@@ -40,32 +40,45 @@ function hosted.insert_on_check_track ()
 end
 
 -- Ardour keeps a VST3's parameters as the plug-in's normalised values (0..1) and an LV2's as the
--- plug-in's own units; its LV2 controls are patch properties named "property-<plugin uri>:<id>".
-local function controls_by_id (insert, format, parameters)
-	local controls = {}
+-- plug-in's own units. A VST3's parameters and an LV2's control ports are Ardour's numbered
+-- parameters, found by their names; an LV2's patch properties are controls of their own, named
+-- "property-<plugin uri>:<id>".
+local function numbered_controls (insert, parameters, controls)
+	local plugin = insert:plugin (0)
 	local automatable = insert:to_automatable ()
-	if format == "vst3" then
-		local plugin = insert:plugin (0)
-		local id_of_label = {}
-		for _, parameter in ipairs (parameters) do
-			id_of_label[parameter.label] = parameter.id
-		end
-		for index = 0, plugin:parameter_count () - 1 do
-			local id = id_of_label[plugin:parameter_label (index)]
-			if id then
-				controls[id] = automatable:automation_control (
-					Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, index), false)
-			end
-		end
-	else
-		for parameter in automatable:all_automatable_params ():iter () do
-			local control = automatable:automation_control (parameter, false)
-			local id = control:name ():match ("^property%-.*:([%w_]+)$")
-			if id then
+	local id_of_label = {}
+	for _, parameter in ipairs (parameters) do
+		id_of_label[parameter.label] = parameter.id
+	end
+	for index = 0, plugin:parameter_count () - 1 do
+		local id = id_of_label[plugin:parameter_label (index)]
+		if id and not controls[id] then
+			local control = automatable:automation_control (
+				Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, index), false)
+			if not control:isnil () then
 				controls[id] = control
 			end
 		end
 	end
+end
+
+local function property_controls (insert, controls)
+	local automatable = insert:to_automatable ()
+	for parameter in automatable:all_automatable_params ():iter () do
+		local control = automatable:automation_control (parameter, false)
+		local id = control:name ():match ("^property%-.*:([%w_]+)$")
+		if id then
+			controls[id] = control
+		end
+	end
+end
+
+local function controls_by_id (insert, format, parameters)
+	local controls = {}
+	if format == "lv2" then
+		property_controls (insert, controls)
+	end
+	numbered_controls (insert, parameters, controls)
 	return controls
 end
 

@@ -3,16 +3,11 @@
 -- Ardour's controls and the plug-in's own state with each preset, automates the amount parameter,
 -- and saves the session.
 --
---   ardour7-lua new-session.lua LUA_DIR JOB_FILE
-local lua_dir, job_file = arg[1], arg[2]
-package.path = lua_dir .. "/?.lua;" .. package.path
-local job = require ("job")
+-- Run through session.lua, which hands it the job's settings and results.
 local expectations = require ("expectations")
 local hosted = require ("hosted-plugin")
 
-local settings = job.read (job_file)
-local write = job.results (settings.results)
-local format = settings.format
+local settings, write, format
 
 -- The Tape section's amount, which both products have.
 local automated_id = "heat"
@@ -79,6 +74,13 @@ local function report_listed_presets (info, presets)
 		#extra > 0 and "also listed: " .. table.concat (extra, ", ") or "")
 end
 
+-- What Ardour's control for the amount shows, the figure users see first: "heat=1".
+local function shown_amount (view)
+	local parameter = hosted.parameter (view, automated_id)
+	local shown = parameter and hosted.shown_value (view, parameter)
+	return shown and automated_id .. "=" .. hosted.figure (shown) or automated_id .. " not shown"
+end
+
 -- Loads one preset the way Ardour's preset menu does and compares what the controls show and
 -- what the plug-in holds with the preset.
 local function load_and_compare (insert, view, preset, number)
@@ -108,7 +110,8 @@ local function load_and_compare (insert, view, preset, number)
 		shown = hosted.verdict (hosted.shown_mismatches (view, preset.values))
 		held = hosted.verdict (hosted.held_mismatches (view, preset.values))
 	end
-	write ("loaded", number, preset.name, string.format ("%.1f", ms), table.concat (problems, ", "), shown, held)
+	write ("loaded", number, preset.name, string.format ("%.1f", ms), table.concat (problems, ", "), shown, held,
+		shown_amount (view))
 	return returned
 end
 
@@ -183,4 +186,7 @@ local function main ()
 	write ("saved", last_loaded, automated_id, hosted.shown_values_text (view))
 end
 
-job.run (write, main)
+return function (job_settings, results)
+	settings, write, format = job_settings, results, job_settings.format
+	main ()
+end

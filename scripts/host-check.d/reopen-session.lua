@@ -4,16 +4,11 @@
 -- checks both again while it rolls, since Ardour may push its own values into the plug-in on
 -- reopening or once the transport runs.
 --
---   ardour7-lua reopen-session.lua LUA_DIR JOB_FILE
-local lua_dir, job_file = arg[1], arg[2]
-package.path = lua_dir .. "/?.lua;" .. package.path
-local job = require ("job")
+-- Run through session.lua, which hands it the job's settings and results.
 local expectations = require ("expectations")
 local hosted = require ("hosted-plugin")
 
-local settings = job.read (job_file)
-local write = job.results (settings.results)
-local format = settings.format
+local settings, write, format
 
 local function saved_preset_values (parameters)
 	local values = expectations.defaults (parameters)
@@ -141,4 +136,7 @@ local function main ()
 	check_while_playing (view, preset_values)
 end
 
-job.run (write, main)
+return function (job_settings, results)
+	settings, write, format = job_settings, results, job_settings.format
+	main ()
+end
