@@ -72,3 +72,26 @@ juce::MemoryBlock presetState (const FactoryPreset& preset)
     processor.getStateInformation (state);
     return state;
 }
+
+float plainValue (const juce::RangedAudioParameter& parameter, float normalised)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const double value = range.convertFrom0to1 (normalised);
+    if (range.interval <= 0.0f)
+        return (float) value;
+
+    const double steps = std::round ((value - (double) range.start) / (double) range.interval);
+    return (float) ((double) range.start + steps * (double) range.interval);
+}
+
+std::vector<std::pair<std::string, float>> presetValues (const FactoryPreset& preset)
+{
+    EmberFinish processor (preset.variantIndex);
+    applyPreset (processor, preset);
+
+    std::vector<std::pair<std::string, float>> values;
+    for (const auto* parameter : processor.getParameters())
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            values.emplace_back (ranged->getParameterID().toStdString(), plainValue (*ranged, ranged->getValue()));
+    return values;
+}
