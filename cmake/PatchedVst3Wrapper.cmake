@@ -1,4 +1,4 @@
-# Debian's JUCE 7.0.5 VST3 wrapper has three faults a plug-in cannot work around from its own code,
+# Debian's JUCE 7.0.5 VST3 wrapper has faults a plug-in cannot work around from its own code,
 # so the products' VST3 targets compile a corrected copy of the wrapper and of the header it uses:
 # - it copies a channel mapping (which owns a std::vector) for every bus in every processed block,
 #   so it allocates on the audio thread;
@@ -6,6 +6,9 @@
 #   maximum, past their end;
 # - a saved block whose trailer claims more private data than the block holds makes it read from
 #   before the block's start;
+# - it applies the host's bypass switch from the block's first sample, not from the sample the
+#   host's parameter queue names; the block is now processed in two pieces, the samples before
+#   the switch in the old mode;
 # - it calls the host back from inside the host's own calls (restartComponent from inside
 #   setComponentState, and whatever the processor asks for while the host sets state, activates
 #   or sets up processing), which freezes a host that holds its own locks there; such calls now
@@ -198,6 +201,122 @@ static void assertHostMessageThread()
     set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The bypass switch at its sample: the parameter queue's offset is kept, and the wrapper hands the
+# processor the samples before it in the mode they were in (processBlock or processBlockBypassed),
+# the rest in the new mode. The processor starts its crossfade where the new mode starts.
+function(tovrel_keep_bypass_switch_offsets text_var file_name)
+    set(text "${${text_var}}")
+
+    tovrel_replace_once(text [=[
+        midiBuffer.clear();
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);
+]=] [=[
+        midiBuffer.clear();
+        samplesBeforeBypassSwitch = 0;
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+                if (const auto change = getPointFromQueue (paramQueue, numPoints - 1))
+                {
+                    if (auto* param = comPluginInstance->getParamForVSTParamID (vstParamID))
+]=] [=[
+                if (const auto change = getPointFromQueue (paramQueue, numPoints - 1))
+                {
+                    if (vstParamID == comPluginInstance->getBypassParamID())
+                        samplesBeforeBypassSwitch = offsetOfBypassSwitch (*paramQueue);
+
+                    if (auto* param = comPluginInstance->getParamForVSTParamID (vstParamID))
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+                // processBlockBypassed should only ever be called if the AudioProcessor doesn't
+                // return a valid parameter from getBypassParameter
+                if (pluginInstance->getBypassParameter() == nullptr && comPluginInstance->getBypassParameter()->getValue() >= 0.5f)
+                    pluginInstance->processBlockBypassed (buffer, midiBuffer);
+                else
+                    pluginInstance->processBlock (buffer, midiBuffer);
+]=] [=[
+                processInBypassModes (buffer);
+]=] "${file_name}")
+
+    tovrel_replace_once(text [=[
+    int32 preparedBlockSize = 0;
+]=] [=[
+    int32 preparedBlockSize = 0;
+
+    // The mode the last processed sample was in, and how many samples of the host's block (what
+    // is left of them, while its chunks are processed) still come before the bypass switch.
+    bool processedBypassed = false;
+    int32 samplesBeforeBypassSwitch = 0;
+
+    // Where the block's last bypass switch falls: the first point of the queue's final run of
+    // points in the final state.
+    static int32 offsetOfBypassSwitch (Vst::IParamValueQueue& queue)
+    {
+        int32 offset = 0;
+        Vst::ParamValue value = 0.0;
+        auto index = queue.getPointCount() - 1;
+
+        if (index < 0 || queue.getPoint (index, offset, value) != kResultTrue)
+            return 0;
+
+        const bool finalState = value >= 0.5;
+        auto switchAt = offset;
+
+        while (--index >= 0 && queue.getPoint (index, offset, value) == kResultTrue && (value >= 0.5) == finalState)
+            switchAt = offset;
+
+        return switchAt;
+    }
+
+    // processBlockBypassed only for the wrapper's own bypass parameter. Both pieces of a block
+    // refer to the host's channels, so cutting allocates nothing; the products take no MIDI, so
+    // both see the block's (empty) MIDI buffer.
+    template <typename FloatType>
+    void processInBypassModes (AudioBuffer<FloatType>& buffer)
+    {
+        const bool bypassed = pluginInstance->getBypassParameter() == nullptr
+                              && comPluginInstance->getBypassParameter()->getValue() >= 0.5f;
+        const int numSamples = buffer.getNumSamples();
+        const int before = bypassed != processedBypassed ? jlimit (0, numSamples, (int) samplesBeforeBypassSwitch) : 0;
+
+        if (before == 0)
+        {
+            processInMode (buffer, bypassed);
+            processedBypassed = bypassed;
+            return;
+        }
+
+        samplesBeforeBypassSwitch -= before;
+        AudioBuffer<FloatType> oldMode (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, before);
+        processInMode (oldMode, processedBypassed);
+
+        if (before < numSamples)
+        {
+            AudioBuffer<FloatType> newMode (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), before, numSamples - before);
+            processInMode (newMode, bypassed);
+            processedBypassed = bypassed;
+        }
+    }
+
+    template <typename FloatType>
+    void processInMode (AudioBuffer<FloatType>& buffer, bool bypassed)
+    {
+        if (bypassed)
+            pluginInstance->processBlockBypassed (buffer, midiBuffer);
+        else
+            pluginInstance->processBlock (buffer, midiBuffer);
+    }
+]=] "${file_name}")
+
+    set(${text_var} "${text}" PARENT_SCOPE)
+endfunction()
+
 function(tovrel_write_patched_vst3_wrapper modules_dir)
     set(client "juce_audio_plugin_client")
     set(name "${client}/VST3/juce_VST3_Wrapper.cpp")
@@ -357,6 +476,7 @@ function(tovrel_write_patched_vst3_wrapper modules_dir)
 ]=] "${name}")
 
     tovrel_defer_host_callbacks(text "${name}")
+    tovrel_keep_bypass_switch_offsets(text "${name}")
 
     file(WRITE "${TOVREL_PATCHED_JUCE_DIR}/${name}" "${text}")
     # The rest of the wrapper's translation unit, unchanged, beside the corrected copy.

@@ -157,14 +157,32 @@ void EmberFinish::prepareToPlay (double sampleRate, int samplesPerBlock)
         limiterStage.prepare (sampleRate, outputChannels, maxBlock);
 
     chain.prepare (sampleRate, effectiveSlotValues());
+    hostBypass.prepare (sampleRate, outputChannels, maxBlock, getLatencySamples());
 }
 
 void EmberFinish::releaseResources()
 {
     oversampler.reset();
+    hostBypass.reset();
+}
+
+// The host's playback stopped: the bypass's held input is from before the stop.
+void EmberFinish::reset()
+{
+    hostBypass.reset();
 }
 
 void EmberFinish::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBlock (buffer, false);
+}
+
+void EmberFinish::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBlock (buffer, true);
+}
+
+void EmberFinish::processHostBlock (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
 {
     if (oversampler == nullptr)
         return;
@@ -180,7 +198,12 @@ void EmberFinish::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         return;
 
     for (size_t start = 0; start < length; start += (size_t) maxBlock)
-        processChunk (block.getSubBlock (start, std::min ((size_t) maxBlock, length - start)));
+    {
+        const auto chunk = block.getSubBlock (start, std::min ((size_t) maxBlock, length - start));
+        hostBypass.keepInput (chunk);
+        processChunk (chunk);
+        hostBypass.blend (chunk, bypassed);
+    }
 }
 
 void EmberFinish::processChunk (juce::dsp::AudioBlock<float> chunk) noexcept

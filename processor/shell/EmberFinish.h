@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/display/DisplayFeed.h"
+#include "processor/shell/HostBypass.h"
 #include "processor/limiting/LimiterStage.h"
 #include "processor/oversampling/PolyphaseOversampler.h"
 #include "processor/chain/SignalChain.h"
@@ -31,7 +32,11 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    // The host's bypass (VST3's bypass parameter, LV2's enabled port): the input delayed by the
+    // latency, while the chain keeps running for a click-free return.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -74,6 +79,7 @@ private:
     LimiterStage::Parameters limiterParameters();
     void resetParametersToDefaults();
 
+    void processHostBlock (juce::AudioBuffer<float>&, bool bypassed) noexcept;
     void processChunk (juce::dsp::AudioBlock<float> chunk) noexcept;
     float effectiveSlotValue (int slot) const noexcept;
     SignalChain::SlotValues effectiveSlotValues() const noexcept;
@@ -88,6 +94,7 @@ private:
     DisplayFeed displayFeed;
     LimiterStage limiterStage;
     SignalChain chain;
+    HostBypass hostBypass;
     std::atomic<float> limiterReduction { 0.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmberFinish)

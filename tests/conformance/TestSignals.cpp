@@ -53,6 +53,15 @@ juce::AudioBuffer<float> square (int channels, int length, double sampleRate, do
     return buffer;
 }
 
+juce::AudioBuffer<float> sine (int channels, int length, double sampleRate, double frequency, float level)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (ch, i, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+    return buffer;
+}
+
 juce::AudioBuffer<float> impulse (int channels, int length, int position, float level)
 {
     juce::AudioBuffer<float> buffer (channels, length);

@@ -16,6 +16,9 @@ juce::AudioBuffer<float> constant (int channels, int length, float level);
 // A square wave between -level and +level.
 juce::AudioBuffer<float> square (int channels, int length, double sampleRate, double frequency, float level);
 
+// A sine wave of the given peak level, the same on every channel.
+juce::AudioBuffer<float> sine (int channels, int length, double sampleRate, double frequency, float level);
+
 // Silence with one sample of `level` at `position` on every channel.
 juce::AudioBuffer<float> impulse (int channels, int length, int position, float level);
 

@@ -85,6 +85,15 @@ void Vst3Session::release() { plugin->releaseResources(); }
 
 int Vst3Session::reportedLatency() const { return (int) processor->getLatencySamples(); }
 
+// The framework's host marks the parameter flagged as the bypass as its bypass parameter.
+Vst::ParamID Vst3Session::bypassParameterId() const
+{
+    const auto* bypass = dynamic_cast<juce::HostedAudioProcessorParameter*> (plugin->getBypassParameter());
+    if (bypass == nullptr)
+        throw std::runtime_error ("the plug-in has no bypass parameter");
+    return (Vst::ParamID) bypass->getParameterID().getLargeIntValue();
+}
+
 int Vst3Session::parameterIndex (const std::string& name) const
 {
     for (size_t i = 0; i < processorParameters.size(); ++i)

@@ -43,6 +43,7 @@ public:
     void prepare (double sampleRate, int maxBlock, int channels);
     void release();
     int reportedLatency() const;
+    Steinberg::Vst::ParamID bypassParameterId() const;      // the host's bypass switch
     int channels() const noexcept { return numChannels; }
     double sampleRate() const noexcept { return rate; }
     const std::vector<Parameter>& parameters() const noexcept { return processorParameters; }

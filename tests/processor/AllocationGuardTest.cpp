@@ -1,6 +1,6 @@
 // The audio thread never allocates or locks: processBlock for every variant, with everything
-// that can run switched on, ramps running, blocks longer than the prepared size and the panel
-// showing.
+// that can run switched on, ramps running, blocks longer than the prepared size, the panel
+// showing and the host's bypass switched on and off.
 #include "tests/support/AudioThreadCounters.h"
 #include "tests/processor/ProcessorHarness.h"
 
@@ -60,7 +60,10 @@ TEST (AllocationGuard, ProcessBlockNeitherAllocatesNorLocks)
                 size_t allocations = 0, locks = 0;
                 {
                     AudioThreadCounters counters;
-                    harness::process (processor, buffer);
+                    if (block % 5 >= 3)
+                        harness::processBypassed (processor, buffer);
+                    else
+                        harness::process (processor, buffer);
                     allocations = counters.allocations();
                     locks = counters.locks();
                 }

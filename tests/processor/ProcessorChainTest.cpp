@@ -193,6 +193,43 @@ TEST (ProcessorChain, SwitchingTapeRampsWithoutADiscontinuity)
         << "Tape was acting before the switch";
 }
 
+// With every section running, the host's bypass gives the input delayed by the latency, exactly;
+// the chain runs on underneath, so once the fade back is over the output is bit for bit that of
+// a twin that was never bypassed.
+TEST (ProcessorChain, HostBypassDelaysByTheLatencyAndTheChainRunsOnUnderneath)
+{
+    constexpr int blockSize = 256, blocks = 12, bypassedFrom = 2, bypassedTo = 6;
+    for (int variant : { -1, 0, 1, 2, 3, 4 })
+    {
+        EmberFinish bypassed (variant), twin (variant);
+        prepareWithEverythingOn (bypassed, 48000.0, blockSize);
+        prepareWithEverythingOn (twin, 48000.0, blockSize);
+        const auto input = noiseBuffer (2, blockSize * blocks, 0.7f);
+        auto output = input, twinOutput = input;
+
+        for (int block = 0; block < blocks; ++block)
+        {
+            juce::AudioBuffer<float> piece (output.getArrayOfWritePointers(), 2, block * blockSize, blockSize);
+            juce::AudioBuffer<float> twinPiece (twinOutput.getArrayOfWritePointers(), 2, block * blockSize, blockSize);
+            if (block >= bypassedFrom && block < bypassedTo)
+                processBypassed (bypassed, piece);
+            else
+                process (bypassed, piece);
+            process (twin, twinPiece);
+        }
+
+        const int latency = bypassed.getLatencySamples();
+        const int fadeLength = 480;   // 10 ms
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = bypassedFrom * blockSize + fadeLength; i < bypassedTo * blockSize; ++i)
+                ASSERT_EQ (output.getSample (ch, i), input.getSample (ch, i - latency)) << "variant " << variant << ", " << i;
+            for (int i = bypassedTo * blockSize + fadeLength; i < blocks * blockSize; ++i)
+                ASSERT_EQ (output.getSample (ch, i), twinOutput.getSample (ch, i)) << "variant " << variant << ", " << i;
+        }
+    }
+}
+
 TEST (ProcessorChain, MonoUsesOnlyChannelZerosState)
 {
     EmberFinish processor (fullChain);

@@ -62,6 +62,13 @@ inline void process (EmberFinish& processor, juce::AudioBuffer<float>& buffer)
     processor.processBlock (buffer, midi);
 }
 
+// As the host calls it while its bypass is on.
+inline void processBypassed (EmberFinish& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed (buffer, midi);
+}
+
 // Processes the buffer in consecutive host blocks of the given lengths (which must add up to it).
 inline void processInPieces (EmberFinish& processor, juce::AudioBuffer<float>& buffer, const std::vector<int>& pieces)
 {
