@@ -2,6 +2,7 @@
 
 #include "processor/shell/EmberFinish.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -80,8 +81,10 @@ float plainValue (const juce::RangedAudioParameter& parameter, float normalised)
     if (range.interval <= 0.0f)
         return (float) value;
 
-    const double steps = std::round ((value - (double) range.start) / (double) range.interval);
-    return (float) ((double) range.start + steps * (double) range.interval);
+    // Rounded to as many decimals as the step has (the step itself is a float, 0.001 is not).
+    const int decimals = std::max (0, (int) std::ceil (-std::log10 ((double) range.interval) - 1.0e-6));
+    const double scale = std::pow (10.0, decimals);
+    return (float) (std::round (value * scale) / scale);
 }
 
 std::vector<std::pair<std::string, float>> presetValues (const FactoryPreset& preset)

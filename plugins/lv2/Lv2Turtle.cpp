@@ -23,6 +23,7 @@ const char* const prefixes = "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\
                              "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
                              "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
                              "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
+                             "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                              "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
                              "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
                              "@prefix time:  <http://lv2plug.in/ns/ext/time#> .\n"
@@ -172,6 +173,13 @@ std::string Lv2Bundle::pluginTtl (juce::AudioProcessor& processor) const
             << "\ta pg:" << (isInput ? "InputGroup" : "OutputGroup") << " , pg:StereoGroup ;\n"
             << "\tlv2:name \"" << (isInput ? "Input" : "Output") << "\" ;\n"
             << "\tlv2:symbol \"" << (isInput ? "input_group_1" : "output_group_1") << "\" .\n\n";
+
+    // The property the state and the preset bundles store the saved block under.
+    ttl << "<" << identity.stateUri() << ">\n"
+        << "\ta rdf:Property ;\n"
+        << "\trdfs:label \"state\" ;\n"
+        << "\trdfs:comment \"The plug-in's saved settings, as Base64 text.\" ;\n"
+        << "\trdfs:range atom:String .\n\n";
 
     // LV2 reads the minor and micro versions; 1.0.0 published 1 and 0, so a release's major and
     // minor numbers take those places and every release is newer than the one before.

@@ -50,18 +50,20 @@ void expectValues (const Values& actual, const Values& expected)
         EXPECT_NEAR (actual.at (id), value, 1.0e-5f * std::max (1.0f, std::abs (value))) << id;
 }
 
+// One product's world with its saved 1.0.0 state read as a host reads it.
 class Lv2SavedSessions : public testing::TestWithParam<SavedSession>
 {
+protected:
+    const SavedSession& session = GetParam();
+    const Lv2World world { productOf (session.target) };
+    UriMap uris;
+    const std::unique_ptr<LilvState, decltype (&lilv_state_free)> state = world.stateIn (session.folder(), session.subject(), uris);
 };
 
 // A 1.0.0 session: the state holds the values; the host holds port values that are only its
 // defaults (1.0.0 had no parameter ports), or whatever it last had, and sets them before it runs.
 TEST_P (Lv2SavedSessions, A100StateRestoresEveryValueWhateverThePortsHold)
 {
-    const auto& session = GetParam();
-    const Lv2World world (productOf (session.target));
-    UriMap uris;
-    const auto state = world.stateIn (session.folder(), session.subject(), uris);
     ASSERT_NE (state, nullptr);
 
     for (const bool portsMovedFirst : { false, true })
@@ -82,20 +84,18 @@ TEST_P (Lv2SavedSessions, A100StateRestoresEveryValueWhateverThePortsHold)
 
 TEST_P (Lv2SavedSessions, AHostChangeAfterTheRestoreApplies)
 {
-    const auto& session = GetParam();
-    const Lv2World world (productOf (session.target));
-    UriMap uris;
-    const auto state = world.stateIn (session.folder(), session.subject(), uris);
     ASSERT_NE (state, nullptr);
     Lv2Instance instance (world, uris, 48000.0, 256);
     instance.restore (*state);
     instance.run();
 
+    // An amount the host moves to a value neither the state nor its own port held.
     auto expected = session.values;
-    const auto& [id, restored] = *expected.begin();
-    const float changed = restored == 0.0f ? 1.0f : 0.0f;
-    instance.setPort (id, changed);
-    expected[id] = changed;
+    const auto amount = std::find_if (expected.begin(), expected.end(),
+                                      [] (const auto& entry) { return entry.first.find ("_enabled") == std::string::npos; });
+    ASSERT_NE (amount, expected.end());
+    amount->second = 0.5f;
+    instance.setPort (amount->first, 0.5f);
     instance.run();
     expectValues (instance.savedValues(), expected);
 }
