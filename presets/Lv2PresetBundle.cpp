@@ -1,5 +1,7 @@
 #include "presets/Lv2PresetBundle.h"
 
+#include "presets/TurtleText.h"
+
 namespace
 {
 const char* const prefixes = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
@@ -7,17 +9,15 @@ const char* const prefixes = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n
                              "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
                              "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
 
-// A Turtle string literal: quotes and backslashes escaped.
-std::string literal (const std::string& text)
+std::string portValues (const Lv2PresetBundle::Entry& entry)
 {
-    std::string quoted = "\"";
-    for (const char c : text)
-    {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
+    std::string ttl;
+    for (const auto& [symbol, value] : entry.portValues)
+        ttl += "\tlv2:port [\n"
+               "\t\tlv2:symbol " + turtle::literal (symbol) + " ;\n"
+               "\t\tpset:value " + turtle::decimal (value) + "\n"
+               "\t] ;\n";
+    return ttl;
 }
 } // namespace
 
@@ -48,10 +48,11 @@ std::string Lv2PresetBundle::presetsTtl() const
         ttl += "<" + presetUri (*entry.preset) + ">\n"
                "\ta pset:Preset ;\n"
                "\tlv2:appliesTo <" + pluginUri + "> ;\n"
-               "\trdfs:label " + literal (entry.preset->name) + " ;\n"
-               "\trdfs:comment " + literal (entry.preset->purpose) + " ;\n"
+               "\trdfs:label " + turtle::literal (entry.preset->name) + " ;\n"
+               "\trdfs:comment " + turtle::literal (entry.preset->purpose) + " ;\n"
+               + portValues (entry) +
                "\tstate:state [\n"
-               "\t\t" + stateProperty + " " + literal (entry.state.toBase64Encoding().toStdString()) + "\n"
+               "\t\t" + stateProperty + " " + turtle::literal (entry.state.toBase64Encoding().toStdString()) + "\n"
                "\t] .\n\n";
 
     return ttl;

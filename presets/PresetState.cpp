@@ -2,6 +2,7 @@
 
 #include "processor/shell/EmberFinish.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -71,4 +72,29 @@ juce::MemoryBlock presetState (const FactoryPreset& preset)
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     return state;
+}
+
+float plainValue (const juce::RangedAudioParameter& parameter, float normalised)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const double value = range.convertFrom0to1 (normalised);
+    if (range.interval <= 0.0f)
+        return (float) value;
+
+    // Rounded to as many decimals as the step has (the step itself is a float, 0.001 is not).
+    const int decimals = std::max (0, (int) std::ceil (-std::log10 ((double) range.interval) - 1.0e-6));
+    const double scale = std::pow (10.0, decimals);
+    return (float) (std::round (value * scale) / scale);
+}
+
+std::vector<std::pair<std::string, float>> presetValues (const FactoryPreset& preset)
+{
+    EmberFinish processor (preset.variantIndex);
+    applyPreset (processor, preset);
+
+    std::vector<std::pair<std::string, float>> values;
+    for (const auto* parameter : processor.getParameters())
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            values.emplace_back (ranged->getParameterID().toStdString(), plainValue (*ranged, ranged->getValue()));
+    return values;
 }

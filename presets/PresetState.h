@@ -2,7 +2,11 @@
 
 #include "presets/FactoryPresets.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 class EmberFinish;
 
@@ -14,3 +18,12 @@ void applyPreset (EmberFinish& processor, const FactoryPreset& preset);
 
 // The state the product saves with the preset applied: exactly what a host stores in a project.
 juce::MemoryBlock presetState (const FactoryPreset& preset);
+
+// A parameter's value in its own units, on its step grid without the residue of float arithmetic
+// (the input gain's default is 0, not 1.9e-6): the value preset files and the LV2 description
+// write, which reads back exactly as the value the preset table or the layout gives.
+float plainValue (const juce::RangedAudioParameter&, float normalised);
+
+// Every parameter's id and value, in the product's parameter order, with the preset applied: what
+// an LV2 preset sets as port values.
+std::vector<std::pair<std::string, float>> presetValues (const FactoryPreset& preset);

@@ -67,9 +67,10 @@ TEST_P (FamilyBundle, Lv2ManifestNamesItsUriAndPorts)
     EXPECT_NE (manifest.find ("<" + std::string (product.lv2Uri) + ">\n\ta lv2:Plugin"), std::string::npos) << manifest;
     EXPECT_EQ (occurrences (description, "a lv2:InputPort , lv2:AudioPort"), 2u);
     EXPECT_EQ (occurrences (description, "a lv2:OutputPort , lv2:AudioPort"), 2u);
-    EXPECT_EQ (occurrences (description, "a lv2:Parameter"), product.parameterNames.size());
+    // Every parameter an input control port, besides the host's bypass.
+    EXPECT_EQ (occurrences (description, "a lv2:InputPort , lv2:ControlPort"), product.parameterNames.size() + 1);
     for (const auto* name : product.parameterNames)
-        EXPECT_NE (description.find ("rdfs:label \"" + std::string (name) + "\""), std::string::npos) << name;
+        EXPECT_NE (description.find ("lv2:name \"" + std::string (name) + "\""), std::string::npos) << name;
     // An empty IRI resolves to the bundle's own folder: hosts would show it as the maker's address.
     EXPECT_EQ (description.find ("<>"), std::string::npos) << description;
     EXPECT_EQ (manifest.find ("pset:Preset"), std::string::npos) << "the framework's Default program listed as a preset";

@@ -3,15 +3,14 @@
 #include "processor/interface/SectionRegistry.h"
 #include "tests/host/BuiltBundles.h"
 
-#include <lv2/atom/forge.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
-#include <lv2/options/options.h>
-#include <lv2/patch/patch.h>
 #include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
 
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 
 const std::vector<Lv2Product> lv2Family {
@@ -23,14 +22,6 @@ const std::vector<Lv2Product> lv2Family {
     { "TovrelHexleyMaster", productVariants::master, "https://tovrel.audio/plugins/brannoch-hexley-master" },
 };
 
-std::string UriMap::uriOf (LV2_URID id) const
-{
-    for (const auto& [uri, mapped] : ids)
-        if (mapped == id)
-            return uri;
-    return {};
-}
-
 std::string fileUri (const std::string& folder) { return "file://" + folder + "/"; }
 
 namespace
@@ -39,48 +30,29 @@ namespace
 struct OwnedNode
 {
     OwnedNode (LilvWorld* world, const char* uri) : node (lilv_new_uri (world, uri)) {}
+    explicit OwnedNode (LilvNode* owned) : node (owned) {}
     ~OwnedNode() { lilv_node_free (node); }
     OwnedNode (const OwnedNode&) = delete;
     OwnedNode& operator= (const OwnedNode&) = delete;
     LilvNode* node;
 };
 
-// Atoms are padded to 64 bits.
-size_t padded (size_t size) { return (size + 7) & ~size_t (7); }
+float floatOr (const LilvNode* node, float otherwise) { return node != nullptr ? lilv_node_as_float (node) : otherwise; }
 
-// Events in a sequence, and properties in an object, sit one after another from `first` to `end`,
-// each a header and a body padded to 64 bits.
-template <typename Item, typename BodySize, typename Visit>
-void forEachPadded (const void* first, const void* end, BodySize&& bodySize, Visit&& visit)
+std::map<std::string, float> valuesInXml (const juce::XmlElement& xml)
 {
-    auto* position = static_cast<const char*> (first);
-    while (position + sizeof (Item) <= static_cast<const char*> (end))
-    {
-        const auto& item = *reinterpret_cast<const Item*> (position);
-        visit (item);
-        position += sizeof (Item) + padded (bodySize (item));
-    }
+    std::map<std::string, float> values;
+    for (const auto* param : xml.getChildIterator())
+        values[param->getStringAttribute ("id").toStdString()] = (float) param->getDoubleAttribute ("value");
+    return values;
 }
-
-template <typename Visit>
-void forEachEvent (const LV2_Atom_Sequence& sequence, Visit&& visit)
-{
-    forEachPadded<LV2_Atom_Event> (
-        &sequence.body + 1, reinterpret_cast<const char*> (&sequence.body) + sequence.atom.size,
-        [] (const LV2_Atom_Event& event) { return event.body.size; }, [&] (const LV2_Atom_Event& event) { visit (event.body); });
-}
-
-template <typename Visit>
-void forEachProperty (const LV2_Atom_Object& object, Visit&& visit)
-{
-    forEachPadded<LV2_Atom_Property_Body> (
-        &object.body + 1, reinterpret_cast<const char*> (&object.body) + object.atom.size,
-        [] (const LV2_Atom_Property_Body& property) { return property.value.size; }, visit);
-}
-
-// Room for a patch:Set of every parameter many times over.
-constexpr size_t atomBufferWords = 8192;
 } // namespace
+
+std::map<std::string, float> valuesInStateBlock (const void* data, size_t size)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
+    return xml != nullptr ? valuesInXml (*xml) : std::map<std::string, float> {};
+}
 
 Lv2World::Lv2World (const Lv2Product& product) : lilvWorld (lilv_world_new())
 {
@@ -117,42 +89,81 @@ Lv2World::~Lv2World()
     lilv_world_free (lilvWorld);
 }
 
-std::map<std::string, float> Lv2World::parameterDefaults() const
+std::unique_ptr<LilvState, decltype (&lilv_state_free)> Lv2World::stateIn (const std::string& folder, const std::string& subject,
+                                                                           UriMap& uris) const
 {
-    OwnedNode parameterClass (lilvWorld, LV2_CORE_PREFIX "Parameter");
-    OwnedNode type (lilvWorld, "http://www.w3.org/1999/02/22-rdf-syntax-ns#type");
-    OwnedNode defaultProperty (lilvWorld, LV2_CORE__default);
-
-    std::map<std::string, float> defaults;
-    auto* parameters = lilv_world_find_nodes (lilvWorld, nullptr, type.node, parameterClass.node);
-    LILV_FOREACH (nodes, i, parameters)
-    {
-        const auto* parameter = lilv_nodes_get (parameters, i);
-        if (auto* value = lilv_world_get (lilvWorld, parameter, defaultProperty.node, nullptr))
-        {
-            defaults[lilv_node_as_uri (parameter)] = lilv_node_as_float (value);
-            lilv_node_free (value);
-        }
-    }
-    lilv_nodes_free (parameters);
-    return defaults;
+    const auto file = folder + "/state.ttl";
+    OwnedNode subjectNode (lilvWorld, subject.c_str());
+    return { lilv_state_new_from_file (lilvWorld, &uris.feature, subjectNode.node, file.c_str()), lilv_state_free };
 }
 
-Lv2Instance::Lv2Instance (const Lv2World& world, UriMap& urisIn, double sampleRate, int blockSizeIn)
-    : uris (urisIn), blockSize (blockSizeIn), controlInput (atomBufferWords), notifyOutput (atomBufferWords),
-      maxBlock (blockSizeIn)
+std::unique_ptr<LilvState, decltype (&lilv_state_free)> Lv2World::presetState (const std::string& label, UriMap& uris) const
 {
-    options[0] = { LV2_OPTIONS_INSTANCE, 0, uris (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), uris (LV2_ATOM__Int), &maxBlock };
+    const auto found = presetByLabel.find (label);
+    if (found == presetByLabel.end())
+        return { nullptr, lilv_state_free };
+    return { lilv_state_new_from_world (lilvWorld, &uris.feature, found->second), lilv_state_free };
+}
+
+std::vector<Lv2ControlPort> Lv2World::controlPorts() const
+{
+    OwnedNode controlPort (lilvWorld, LV2_CORE__ControlPort), inputPort (lilvWorld, LV2_CORE__InputPort),
+        portProperty (lilvWorld, LV2_CORE__portProperty);
+
+    std::vector<Lv2ControlPort> ports;
+    for (uint32_t index = 0; index < lilv_plugin_get_num_ports (lilvPlugin); ++index)
+    {
+        const auto* port = lilv_plugin_get_port_by_index (lilvPlugin, index);
+        if (! lilv_port_is_a (lilvPlugin, port, controlPort.node))
+            continue;
+
+        LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+        lilv_port_get_range (lilvPlugin, port, &defaultValue, &minimum, &maximum);
+        OwnedNode name (lilv_port_get_name (lilvPlugin, port));
+        Lv2ControlPort described { index,
+                                   lilv_node_as_string (lilv_port_get_symbol (lilvPlugin, port)),
+                                   name.node != nullptr ? lilv_node_as_string (name.node) : "",
+                                   lilv_port_is_a (lilvPlugin, port, inputPort.node),
+                                   floatOr (defaultValue, NAN),
+                                   floatOr (minimum, NAN),
+                                   floatOr (maximum, NAN),
+                                   {} };
+        lilv_node_free (defaultValue);
+        lilv_node_free (minimum);
+        lilv_node_free (maximum);
+
+        auto* properties = lilv_port_get_value (lilvPlugin, port, portProperty.node);
+        LILV_FOREACH (nodes, i, properties)
+            described.properties.push_back (lilv_node_as_uri (lilv_nodes_get (properties, i)));
+        lilv_nodes_free (properties);
+        ports.push_back (std::move (described));
+    }
+    return ports;
+}
+
+Lv2Instance::Lv2Instance (const Lv2World& world, UriMap& urisIn, double sampleRate, int blockSizeIn, BlockLengthOption option)
+    : uris (urisIn), blockSize (blockSizeIn), blockLength (blockSizeIn)
+{
+    const auto key = uris (option == BlockLengthOption::nominalOnly ? LV2_BUF_SIZE__nominalBlockLength
+                                                                    : LV2_BUF_SIZE__maxBlockLength);
+    const auto type = uris (option == BlockLengthOption::long64 ? LV2_ATOM__Long : LV2_ATOM__Int);
+    const auto size = option == BlockLengthOption::int32 || option == BlockLengthOption::nominalOnly ? sizeof (int32_t)
+                                                                                                    : sizeof (int64_t);
+    // A 4-byte value is the first four bytes of the 64-bit one on this little-endian machine.
+    options[0] = { LV2_OPTIONS_INSTANCE, 0, key, (uint32_t) size, type, &blockLength };
     features[0] = { LV2_URID__map, &uris.feature };
     features[1] = { LV2_OPTIONS__options, options };
     features[2] = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-    const LV2_Feature* hostFeatures[] { &features[0], &features[1], &features[2], nullptr };
+    hostFeatures = { &features[0] };
+    if (option != BlockLengthOption::none)
+        hostFeatures.insert (hostFeatures.end(), { &features[1], &features[2] });
+    hostFeatures.push_back (nullptr);
 
-    instance = lilv_plugin_instantiate (world.plugin(), sampleRate, hostFeatures);
+    instance = lilv_plugin_instantiate (world.plugin(), sampleRate, hostFeatures.data());
     if (instance == nullptr)
         throw std::runtime_error ("the plug-in refuses to be instantiated");
 
-    connectPorts (world);
+    connectPorts (world, std::max (blockSize, 65536));
     lilv_instance_activate (instance);
 }
 
@@ -162,106 +173,86 @@ Lv2Instance::~Lv2Instance()
     lilv_instance_free (instance);
 }
 
-void Lv2Instance::connectPorts (const Lv2World& world)
+void Lv2Instance::connectPorts (const Lv2World& world, int bufferLength)
 {
     auto* lilvWorld = world.world();
-    OwnedNode audioPort (lilvWorld, LV2_CORE__AudioPort), controlPort (lilvWorld, LV2_CORE__ControlPort),
-        inputPort (lilvWorld, LV2_CORE__InputPort);
+    OwnedNode audioPort (lilvWorld, LV2_CORE__AudioPort), inputPort (lilvWorld, LV2_CORE__InputPort),
+        controlPort (lilvWorld, LV2_CORE__ControlPort);
+    noEvents.atom = { (uint32_t) sizeof (LV2_Atom_Sequence_Body), uris (LV2_ATOM__Sequence) };
 
     const auto numPorts = lilv_plugin_get_num_ports (world.plugin());
     std::vector<float> defaults (numPorts, 0.0f);
     lilv_plugin_get_port_ranges_float (world.plugin(), nullptr, nullptr, defaults.data());
     controlValues.assign (numPorts, 0.0f);
-    audioBuffers.reserve (numPorts);
+    audio.assign (4, std::vector<float> ((size_t) bufferLength, 0.0f));
+    size_t inputs = 0, outputs = 2;
 
     for (uint32_t index = 0; index < numPorts; ++index)
     {
         const auto* port = lilv_plugin_get_port_by_index (world.plugin(), index);
+        portBySymbol[lilv_node_as_string (lilv_port_get_symbol (world.plugin(), port))] = index;
         if (lilv_port_is_a (world.plugin(), port, audioPort.node))
         {
-            audioBuffers.emplace_back ((size_t) blockSize, 0.0f);
-            lilv_instance_connect_port (instance, index, audioBuffers.back().data());
+            auto& buffer = lilv_port_is_a (world.plugin(), port, inputPort.node) ? audio.at (inputs++) : audio.at (outputs++);
+            lilv_instance_connect_port (instance, index, buffer.data());
         }
         else if (lilv_port_is_a (world.plugin(), port, controlPort.node))
         {
             controlValues[index] = std::isnan (defaults[index]) ? 0.0f : defaults[index];
             lilv_instance_connect_port (instance, index, &controlValues[index]);
         }
-        else if (lilv_port_is_a (world.plugin(), port, inputPort.node))
-        {
-            lilv_instance_connect_port (instance, index, controlInput.data());
-        }
         else
         {
-            lilv_instance_connect_port (instance, index, notifyOutput.data());
+            lilv_instance_connect_port (instance, index, &noEvents);
         }
     }
-    clearControlSequence();
 }
 
-void Lv2Instance::clearControlSequence()
+void Lv2Instance::run (int numSamples) { lilv_instance_run (instance, (uint32_t) numSamples); }
+
+void Lv2Instance::setPort (const std::string& symbol, float value) { controlValues.at (portBySymbol.at (symbol)) = value; }
+
+float Lv2Instance::port (const std::string& symbol) const { return controlValues.at (portBySymbol.at (symbol)); }
+
+namespace
 {
-    auto* sequence = reinterpret_cast<LV2_Atom_Sequence*> (controlInput.data());
-    sequence->atom.type = uris (LV2_ATOM__Sequence);
-    sequence->atom.size = sizeof (LV2_Atom_Sequence_Body);
-    sequence->body.unit = 0;
-    sequence->body.pad = 0;
-}
-
-void Lv2Instance::setParameterWithNextBlock (const std::string& uri, float value)
+// lilv's port value callback: a float for a port the plug-in has; values for ports it no longer
+// has (1.0.0's) are dropped, as hosts drop them.
+void setPortValue (const char* symbol, void* user, const void* value, uint32_t size, uint32_t type)
 {
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init (&forge, &uris.feature);
-    lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (controlInput.data()), controlInput.size() * sizeof (uint64_t));
-    LV2_Atom_Forge_Frame sequenceFrame, objectFrame;
-    lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0);
-    lv2_atom_forge_frame_time (&forge, 0);
-    lv2_atom_forge_object (&forge, &objectFrame, 0, uris (LV2_PATCH__Set));
-    lv2_atom_forge_key (&forge, uris (LV2_PATCH__property));
-    lv2_atom_forge_urid (&forge, uris (uri));
-    lv2_atom_forge_key (&forge, uris (LV2_PATCH__value));
-    lv2_atom_forge_float (&forge, value);
-    lv2_atom_forge_pop (&forge, &objectFrame);
-    lv2_atom_forge_pop (&forge, &sequenceFrame);
+    auto& instance = *static_cast<Lv2Instance*> (user);
+    (void) type;
+    if (size == sizeof (float) && instance.hasPort (symbol))
+        instance.setPort (symbol, *static_cast<const float*> (value));
 }
-
-std::map<std::string, float> Lv2Instance::run()
-{
-    auto* notify = reinterpret_cast<LV2_Atom_Sequence*> (notifyOutput.data());
-    notify->atom.type = 0;
-    notify->atom.size = (uint32_t) (notifyOutput.size() * sizeof (uint64_t) - sizeof (LV2_Atom));
-
-    lilv_instance_run (instance, (uint32_t) blockSize);
-    clearControlSequence();
-
-    std::map<std::string, float> announced;
-    if (notify->atom.type == uris (LV2_ATOM__Sequence))
-        forEachEvent (*notify, [&] (const LV2_Atom& event) { readPatchSet (event, announced); });
-    return announced;
-}
-
-void Lv2Instance::readPatchSet (const LV2_Atom& event, std::map<std::string, float>& announced) const
-{
-    if (event.type != uris (LV2_ATOM__Object))
-        return;
-    const auto& object = reinterpret_cast<const LV2_Atom_Object&> (event);
-    if (object.body.otype != uris (LV2_PATCH__Set))
-        return;
-
-    std::string property;
-    std::optional<float> value;
-    forEachProperty (object, [&] (const LV2_Atom_Property_Body& entry) {
-        if (entry.key == uris (LV2_PATCH__property) && entry.value.type == uris (LV2_ATOM__URID))
-            property = uris.uriOf (reinterpret_cast<const LV2_Atom_URID&> (entry.value).body);
-        else if (entry.key == uris (LV2_PATCH__value) && entry.value.type == uris (LV2_ATOM__Float))
-            value = reinterpret_cast<const LV2_Atom_Float&> (entry.value).body;
-    });
-    if (! property.empty() && value)
-        announced[property] = *value;
-}
+} // namespace
 
 void Lv2Instance::restore (const LilvState& state)
 {
-    const LV2_Feature* hostFeatures[] { &features[0], nullptr };
-    lilv_state_restore (&state, instance, nullptr, nullptr, 0, hostFeatures);
+    const LV2_Feature* mapOnly[] { &features[0], nullptr };
+    lilv_state_restore (&state, instance, setPortValue, this, 0, mapOnly);
+}
+
+void Lv2Instance::applyPortValues (const LilvState& state) { lilv_state_emit_port_values (&state, setPortValue, this); }
+
+std::map<std::string, float> Lv2Instance::savedValues()
+{
+    const auto* state = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+    if (state == nullptr)
+        return {};
+
+    struct Stored
+    {
+        std::string text;
+    } stored;
+    const auto store = [] (LV2_State_Handle handle, uint32_t, const void* value, size_t size, uint32_t, uint32_t) {
+        static_cast<Stored*> (handle)->text.assign (static_cast<const char*> (value), strnlen (static_cast<const char*> (value), size));
+        return LV2_STATE_SUCCESS;
+    };
+    state->save (lilv_instance_get_handle (instance), store, &stored, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+
+    juce::MemoryBlock block;
+    if (! block.fromBase64Encoding (stored.text))
+        return {};
+    return valuesInStateBlock (block.getData(), block.getSize());
 }

@@ -29,10 +29,19 @@ struct UriMap
                               return ids.emplace (uri, (LV2_URID) ids.size() + 1).first->second;
                           } };
     LV2_URID operator() (const std::string& uri) { return feature.map (feature.handle, uri.c_str()); }
-    std::string uriOf (LV2_URID id) const;
 };
 
 std::string fileUri (const std::string& folder);
+
+// A control port as the plug-in's description gives it.
+struct Lv2ControlPort
+{
+    uint32_t index;
+    std::string symbol, name;
+    bool isInput;
+    float defaultValue, minimum, maximum;
+    std::vector<std::string> properties;   // lv2:portProperty, as URIs
+};
 
 // The host library's world with one product's bundle and its preset bundle loaded, as an LV2
 // host finds them.
@@ -48,8 +57,13 @@ public:
     // The presets related to the plug-in, by label.
     const std::map<std::string, const LilvNode*>& presets() const noexcept { return presetByLabel; }
 
-    // Every lv2:Parameter the plug-in describes, by URI, with its lv2:default.
-    std::map<std::string, float> parameterDefaults() const;
+    // The state saved as `subject` in a folder's state.ttl (a session's plug-in state or a user preset).
+    std::unique_ptr<LilvState, decltype (&lilv_state_free)> stateIn (const std::string& folder, const std::string& subject,
+                                                                     UriMap&) const;
+    std::unique_ptr<LilvState, decltype (&lilv_state_free)> presetState (const std::string& label, UriMap&) const;
+
+    // Every control port, in index order.
+    std::vector<Lv2ControlPort> controlPorts() const;
 
 private:
     LilvWorld* lilvWorld = nullptr;
@@ -58,36 +72,55 @@ private:
     std::map<std::string, const LilvNode*> presetByLabel;
 };
 
-// One instance of the plug-in run as an LV2 host runs it: its audio, control and atom ports
-// connected, blocks of silence processed, and the patch:Set messages it sends on its notify port
-// read after each block.
+// How a host passes the block lengths at instantiation: the plain 4-byte atom:Int, the 8-byte
+// atom:Int some hosts send, an atom:Long, only the nominal length, or no options at all.
+enum class BlockLengthOption { int32, int64AsInt, long64, nominalOnly, none };
+
+// One instance of the plug-in run as an LV2 host runs it: its audio ports fed from the test's
+// input buffers, its control ports connected to values the test sets by symbol, its event port to
+// an empty sequence.
 class Lv2Instance
 {
 public:
-    Lv2Instance (const Lv2World&, UriMap&, double sampleRate, int blockSize);
+    Lv2Instance (const Lv2World&, UriMap&, double sampleRate, int blockSize,
+                 BlockLengthOption = BlockLengthOption::int32);
     ~Lv2Instance();
 
-    // One block; returns the value each parameter's patch:Set carried during it, by URI.
-    std::map<std::string, float> run();
+    // One run() call of the given length (at most the block size given at construction, unless
+    // the test means to exceed it).
+    void run (int numSamples);
+    void run() { run (blockSize); }
 
-    // Restores a state as hosts do when a preset or a session is loaded.
+    std::vector<float>& input (int channel) { return audio[(size_t) channel]; }
+    const std::vector<float>& output (int channel) const { return audio[(size_t) (2 + channel)]; }
+
+    void setPort (const std::string& symbol, float value);
+    float port (const std::string& symbol) const;
+    bool hasPort (const std::string& symbol) const { return portBySymbol.count (symbol) != 0; }
+
+    // As hosts restore a preset or a session: the state, then the port values it carries.
     void restore (const LilvState&);
+    // Only the port values a preset carries, as hosts that know nothing of state apply it.
+    void applyPortValues (const LilvState&);
 
-    // Sends the host's own change of one parameter, as a patch:Set on the control port.
-    void setParameterWithNextBlock (const std::string& uri, float value);
+    // The parameter values the plug-in saves as its state, by parameter id.
+    std::map<std::string, float> savedValues();
 
 private:
-    void connectPorts (const Lv2World&);
-    void clearControlSequence();
-    void readPatchSet (const LV2_Atom& event, std::map<std::string, float>& announced) const;
+    void connectPorts (const Lv2World&, int bufferLength);
 
     UriMap& uris;
     int blockSize;
     LilvInstance* instance = nullptr;
-    std::vector<std::vector<float>> audioBuffers;
+    std::vector<std::vector<float>> audio;   // two inputs, then two outputs
     std::vector<float> controlValues;
-    std::vector<uint64_t> controlInput, notifyOutput;   // 64-bit aligned atom sequences
-    int32_t maxBlock;
+    LV2_Atom_Sequence noEvents {};
+    std::map<std::string, uint32_t> portBySymbol;
+    int64_t blockLength;
     LV2_Options_Option options[2] {};
     LV2_Feature features[3] {};
+    std::vector<const LV2_Feature*> hostFeatures;
 };
+
+// The parameter values held in a product's saved block, by parameter id.
+std::map<std::string, float> valuesInStateBlock (const void* data, size_t size);

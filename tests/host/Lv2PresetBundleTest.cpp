@@ -2,6 +2,8 @@
 // bundle and its preset bundle, lists the presets related to the plug-in, and restores each one's
 // state; the state it hands the plug-in is the product's saved block for that preset (the same
 // block the VST3 preset file holds, which the conformance suite loads through the VST3 bundle).
+// Each preset also carries the value of every parameter's control port, for hosts that apply
+// presets as port values.
 #include "presets/FactoryPresets.h"
 #include "processor/interface/SectionRegistry.h"
 #include "tests/host/BuiltBundles.h"
@@ -23,8 +25,8 @@
 
 namespace
 {
-// Stands in for the plug-in when lilv restores a state: asks for the property the plug-in's
-// wrapper reads and keeps what lilv hands over, with its type.
+// Stands in for the plug-in when lilv restores a state: asks for the property the plug-in
+// reads and keeps what lilv hands over, with its type.
 struct StateReader
 {
     LV2_URID stateKey = 0;
@@ -95,11 +97,44 @@ TEST_P (Lv2Presets, TheHostListsEachPresetAndRestoresItsState)
 
         reader.value.clear();
         lilv_state_restore (state.get(), &instance, nullptr, nullptr, 0, nullptr);
-        EXPECT_EQ (reader.type, uris (LV2_ATOM__String)) << "the plug-in's wrapper reads only a string";
+        EXPECT_EQ (reader.type, uris (LV2_ATOM__String)) << "the plug-in reads only a string";
 
         juce::MemoryBlock block;
         ASSERT_TRUE (block.fromBase64Encoding (reader.value));
         EXPECT_EQ (std::string (block.begin(), block.end()), presetComponentState (built, *preset));
+    }
+}
+
+TEST_P (Lv2Presets, EachPresetCarriesEveryParametersPortValue)
+{
+    const auto& product = GetParam();
+    const Lv2World world (product);
+    UriMap uris;
+
+    std::map<std::string, float> defaults;
+    for (const auto& port : world.controlPorts())
+        if (port.isInput && port.symbol != "enabled")
+            defaults[port.symbol] = port.defaultValue;
+
+    for (const auto* preset : presetsOf (product.variantIndex))
+    {
+        SCOPED_TRACE (preset->name);
+        const auto state = world.presetState (preset->name, uris);
+        ASSERT_NE (state, nullptr);
+
+        std::map<std::string, float> carried;
+        lilv_state_emit_port_values (
+            state.get(),
+            [] (const char* symbol, void* user, const void* value, uint32_t size, uint32_t) {
+                if (size == sizeof (float))
+                    (*static_cast<std::map<std::string, float>*> (user))[symbol] = *static_cast<const float*> (value);
+            },
+            &carried);
+
+        auto expected = defaults;
+        for (const auto& value : preset->values)
+            expected.at (value.id) = (float) value.value;
+        EXPECT_EQ (carried, expected);
     }
 }
 

@@ -4,7 +4,8 @@
 //   OUT/vst3/COMPANY/PRODUCT NAME/PRESET NAME.vstpreset
 //   OUT/lv2/PRODUCT NAME Presets.lv2/manifest.ttl, presets.ttl
 //
-// Each holds exactly the state the product saves with the preset applied.
+// Each holds exactly the state the product saves with the preset applied; the LV2 presets also
+// hold every parameter's value for the plug-in's control ports.
 #include "presets/FactoryPresets.h"
 #include "presets/Lv2PresetBundle.h"
 #include "presets/PresetState.h"
@@ -87,7 +88,7 @@ void writePresetFiles (const ProductIdentity& product)
         auto state = presetState (*preset);
         const auto file = vst3PresetFile (classId, state);
         writeFile (vst3Folder.getChildFile (juce::String (preset->name) + ".vstpreset"), file.getData(), file.getSize());
-        lv2.entries.push_back ({ preset, std::move (state) });
+        lv2.entries.push_back ({ preset, std::move (state), presetValues (*preset) });
     }
 
     writeText (lv2Folder.getChildFile ("manifest.ttl"), lv2.manifestTtl());
