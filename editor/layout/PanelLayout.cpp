@@ -22,7 +22,7 @@ void PanelLayout::setPreparedDrawing (bool shouldPrepare) noexcept
 
 std::size_t PanelLayout::getPreparedPictureBytes() const noexcept
 {
-    std::size_t bytes = pictureBytes (staticLayer.getPicture()) + sampledPictures.memoryBytes();
+    std::size_t bytes = pictureBytes (staticLayer.getPicture()) + sampledPictures.memoryBytes() + windowCanvas.memoryBytes();
     for (const auto& window : windows)
         if (window != nullptr)
             bytes += window->preparedBytes();
@@ -104,8 +104,13 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
         return;
 
     const auto& dial = parts.controls.sectionDial (id);
-    const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
-                              parts.animation, parts.history, mapping, preparedDrawing ? &sampledPictures : nullptr };
+    const float enable = dial.getEnableLevel();
+    // A switched-off section's veil lies between the panel's picture and its window.
+    const auto* behind = enable >= 1.0f ? pictureBehindWindows (g.getInternalContext().getPhysicalPixelScaleFactor())
+                                        : nullptr;
+    const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), enable, (float) getHeight(),
+                              parts.animation, parts.history, mapping, preparedDrawing ? &sampledPictures : nullptr,
+                              preparedDrawing ? &windowCanvas : nullptr, behind };
     ::drawSectionWindow (g, *window, scene);
 }
 

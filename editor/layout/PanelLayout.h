@@ -71,6 +71,9 @@ protected:
     virtual void advanceControls (const TickInputs&, const EasingSteps&) = 0;
     // Whether the picture behind the windows is there; without it no window is drawn.
     virtual bool hasBaseImage() const = 0;
+    // The panel's picture at the screen's pixels on which the windows lie, where it is made for this
+    // display scale; null otherwise.
+    virtual const juce::Image* pictureBehindWindows (float displayScale) const = 0;
 
     void setMapping (DesignMapping newMapping) noexcept { mapping = newMapping; }
     // Makes the section's window, which cuts its pictures from the panel's sprite sheet.
@@ -103,6 +106,8 @@ private:
     std::array<std::unique_ptr<SectionWindow>, numSections> windows;
     // The windows' images drawn at one place tick after tick, at the screen's pixels.
     SampledPictures sampledPictures;
+    // Where the windows that compose their own picture do so, one at a time.
+    WindowCanvas windowCanvas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLayout)
 };

@@ -30,15 +30,37 @@ void BodyWindow::draw (juce::Graphics& g, const WindowScene& scene)
     const auto figure = juce::Rectangle<float> ((0.36f * amount + 0.64f + 0.065f * accent) * window.getWidth(),
                                                 (0.16f * amount + 0.84f + 0.045f * accent) * window.getHeight())
                             .withCentre (window.getCentre());
+    const float artOpacity = (0.78f * amount + 0.22f) * enable;
 
+    // The glow: a radial gradient from the figure's centre, fading out at the ellipse's sides.
+    juce::Path glowShape;
+    juce::ColourGradient glow;
     if (amount > 0.0f)
     {
         const float margin = 0.13f * window.getWidth() * amount;
-        const auto glow = figure.expanded (margin);
-        g.setGradientFill (painting::radialGradient (atAlpha (glowColour, (0.11f * accent + 0.095f) * amount * amount * enable),
-                                                     figure.getCentre(), glowEdge, { glow.getRight(), figure.getCentreY() }));
-        g.fillEllipse (glow);
+        const auto area = figure.expanded (margin);
+        glow = painting::radialGradient (atAlpha (glowColour, (0.11f * accent + 0.095f) * amount * amount * enable),
+                                         figure.getCentre(), glowEdge, { area.getRight(), figure.getCentreY() });
+        glowShape.addEllipse (area);
     }
 
-    drawWindowImage (g, scene, art, figure, (0.78f * amount + 0.22f) * enable);
+    if (scene.canvas != nullptr)
+    {
+        auto& canvas = *scene.canvas;
+        if (! canvas.begin (g, scene.window, scene.behind))
+            return;
+        if (! glowShape.isEmpty())
+            canvas.fill (glowShape, glow);
+        if (art.isValid())
+            canvas.blend (*scene.prepared, art, placementInto (art, figure), artOpacity);
+        canvas.finish (g);
+        return;
+    }
+
+    if (! glowShape.isEmpty())
+    {
+        g.setGradientFill (glow);
+        g.fillPath (glowShape);
+    }
+    drawWindowImage (g, scene, art, figure, artOpacity);
 }

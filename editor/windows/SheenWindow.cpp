@@ -29,10 +29,11 @@ void drawTurnedFrame (juce::Graphics& g, const WindowScene& scene, const juce::I
 {
     if (! frame.isValid())
         return;
-    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                               .getTransformToFit (frame.getBounds().toFloat(), square)
-                               .rotated (angle, square.getCentreX(), square.getCentreY());
-    drawWindowImage (g, scene, frame, placement, opacity);
+    const auto placement = placementInto (frame, square).rotated (angle, square.getCentreX(), square.getCentreY());
+    if (scene.canvas != nullptr)
+        scene.canvas->blend (*scene.prepared, frame, placement, opacity);
+    else
+        drawWindowImage (g, scene, frame, placement, opacity);
 }
 
 // Frame f of the pale and the red filmstrip, the red one over the pale by the sun's colour s.
@@ -62,10 +63,17 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
     const float size = sun.size;
     const float margin = (0.14f * halo + 0.08f) * size;
     const auto centre = sun.centre;
-    g.setGradientFill (painting::radialGradient (atAlpha (sunColour, (0.45f * halo + 0.32f) * strength), centre,
-                                                 sunColour.withAlpha (0.0f),
-                                                 { centre.x + size / 2.0f + margin, centre.y }));
-    g.fillEllipse (sun.square.expanded (margin));
+    const auto gradient = painting::radialGradient (atAlpha (sunColour, (0.45f * halo + 0.32f) * strength), centre,
+                                                    sunColour.withAlpha (0.0f), { centre.x + size / 2.0f + margin, centre.y });
+    juce::Path shape;
+    shape.addEllipse (sun.square.expanded (margin));
+    if (scene.canvas != nullptr)
+    {
+        scene.canvas->fill (shape, gradient);
+        return;
+    }
+    g.setGradientFill (gradient);
+    g.fillPath (shape);
 }
 
 // With prepared pictures the disc turns in steps of a tenth of a degree (at its fastest, one step
@@ -158,7 +166,13 @@ void SheenWindow::draw (juce::Graphics& g, const WindowScene& scene)
     const Sun disc { centre, size, juce::Rectangle<float> (size, size).withCentre (centre) };
     const float strength = std::pow (amount, 0.82f) * scene.enable;
 
+    // The halo and the disc on the window's own picture where the panel composes it; the sunspots,
+    // clipped to the disc, over that.
+    if (scene.canvas != nullptr && ! scene.canvas->begin (g, scene.window, scene.behind))
+        return;
     drawHalo (g, scene, disc, sunColour, strength);
     drawDisc (g, scene, this->sun, motion, disc, s, strength);
+    if (scene.canvas != nullptr)
+        scene.canvas->finish (g);
     drawSunspots (g, scene, this->sun.sunspotMask, motion.spotAngle, disc, strength);
 }
