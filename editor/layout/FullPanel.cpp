@@ -72,14 +72,6 @@ bool FullPanel::hasBaseImage() const
     return parts.images.scaledBackdrop.isValid();
 }
 
-// The backdrop, copied 1:1 behind everything.
-const juce::Image* FullPanel::pictureBehindWindows (float displayScale) const
-{
-    const auto& images = parts.images;
-    const auto& backdrop = displayScale == 1.0f ? images.scaledBackdrop : images.displayBackdrop;
-    return backdrop.getBounds() == screenPixelSize (getWidth(), getHeight(), displayScale) ? &backdrop : nullptr;
-}
-
 //==============================================================================
 void FullPanel::resized()
 {

@@ -22,7 +22,6 @@ public:
 private:
     void advanceControls (const TickInputs&, const EasingSteps&) override;
     bool hasBaseImage() const override;
-    const juce::Image* pictureBehindWindows (float displayScale) const override;
 
     void placeDials();
     void placeLimiterControls();

@@ -104,13 +104,9 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
         return;
 
     const auto& dial = parts.controls.sectionDial (id);
-    const float enable = dial.getEnableLevel();
-    // A switched-off section's veil lies between the panel's picture and its window.
-    const auto* behind = enable >= 1.0f ? pictureBehindWindows (g.getInternalContext().getPhysicalPixelScaleFactor())
-                                        : nullptr;
-    const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), enable, (float) getHeight(),
+    const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
                               parts.animation, parts.history, mapping, preparedDrawing ? &sampledPictures : nullptr,
-                              preparedDrawing ? &windowCanvas : nullptr, behind };
+                              preparedDrawing ? &windowCanvas : nullptr };
     ::drawSectionWindow (g, *window, scene);
 }
 

@@ -71,9 +71,6 @@ protected:
     virtual void advanceControls (const TickInputs&, const EasingSteps&) = 0;
     // Whether the picture behind the windows is there; without it no window is drawn.
     virtual bool hasBaseImage() const = 0;
-    // The panel's picture at the screen's pixels on which the windows lie, where it is made for this
-    // display scale; null otherwise.
-    virtual const juce::Image* pictureBehindWindows (float displayScale) const = 0;
 
     void setMapping (DesignMapping newMapping) noexcept { mapping = newMapping; }
     // Makes the section's window, which cuts its pictures from the panel's sprite sheet.

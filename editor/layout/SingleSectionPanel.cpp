@@ -5,7 +5,6 @@
 #include "editor/painting/PanelColours.h"
 #include "editor/painting/PanelFonts.h"
 #include "editor/layout/PanelGeometry.h"
-#include "editor/pictures/SampledImage.h"
 #include "editor/windows/SectionWindow.h"
 
 using painting::atAlpha;
@@ -106,13 +105,6 @@ PanelLayout::Feeds SingleSectionPanel::getFeeds() const
 bool SingleSectionPanel::hasBaseImage() const
 {
     return parts.images.columnImage.isValid();
-}
-
-// The static layer: the plate, the frame and the column, under everything that moves.
-const juce::Image* SingleSectionPanel::pictureBehindWindows (float displayScale) const
-{
-    const auto& layer = staticLayer.getPicture();
-    return layer.getBounds() == screenPixelSize (getWidth(), getHeight(), displayScale) ? &layer : nullptr;
 }
 
 //==============================================================================

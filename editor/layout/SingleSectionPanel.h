@@ -18,7 +18,6 @@ public:
 private:
     void advanceControls (const TickInputs&, const EasingSteps&) override;
     bool hasBaseImage() const override;
-    const juce::Image* pictureBehindWindows (float displayScale) const override;
 
     DesignMapping columnMapping() const;
     void placeDial();

@@ -16,18 +16,19 @@ class SampledPictures
 public:
     void draw (juce::Graphics&, const juce::Image&, const juce::AffineTransform& placement, float opacity);
 
-    // An ARGB image's picture through toScreen (the placement times the display scale), sampled
-    // here unless it is kept; its picture is empty where the image covers no pixel.
+    std::size_t memoryBytes() const noexcept;
+
+private:
     struct Picture
     {
         juce::Image picture;
         juce::Point<int> origin;   // screen pixels
     };
+
+    // An ARGB image's picture through toScreen (the placement times the display scale), sampled
+    // here unless it is kept; its picture is empty where the image covers no pixel.
     const Picture& pictureOf (const juce::Image&, const juce::AffineTransform& toScreen);
 
-    std::size_t memoryBytes() const noexcept;
-
-private:
     struct Entry
     {
         const juce::ImagePixelData* source = nullptr;

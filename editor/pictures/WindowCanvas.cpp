@@ -41,31 +41,15 @@ inline std::uint32_t multipliedAlpha (std::uint32_t p, int level) noexcept
     return ((m * oddBytes (p)) & 0xff00ff00u) | (((m * evenBytes (p)) >> 8) & 0x00ff00ffu);
 }
 
-// Two pixels blended at once in 16-bit lanes, as blendOver does one: each source channel times the
-// extra alpha (256 for none), then the destination's times 256 minus the source's new alpha.
-inline __m128i blendTwo (__m128i dest, __m128i src, __m128i extra) noexcept
+// Two pixels blended at once in 16-bit lanes, as blendOver blends one: the destination's channels
+// times 256 minus the source's alpha, shifted down, plus the source's, saturated.
+inline __m128i blendTwo (__m128i dest, __m128i src) noexcept
 {
     const auto zero = _mm_setzero_si128();
-    const auto s = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (src, zero), extra), 8);
+    const auto s = _mm_unpacklo_epi8 (src, zero);
     const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (s, 0xff), 0xff);
     const auto d = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (dest, zero), _mm_sub_epi16 (_mm_set1_epi16 (256), alpha)), 8);
     return _mm_packus_epi16 (_mm_add_epi16 (s, d), zero);
-}
-
-void blendRow (std::uint32_t* dest, const std::uint32_t* src, int width, std::uint32_t extraAlpha) noexcept
-{
-    const auto extra = _mm_set1_epi16 ((short) extraAlpha);
-    int x = 0;
-    for (; x + 2 <= width; x += 2)
-    {
-        const auto d = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (dest + x));
-        const auto s = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (src + x));
-        // The clear parts of a sprite cost only this test.
-        if (_mm_cvtsi128_si64 (s) != 0)
-            _mm_storel_epi64 (reinterpret_cast<__m128i*> (dest + x), blendTwo (d, s, extra));
-    }
-    if (x < width)
-        blendOver (dest[x], src[x], extraAlpha);
 }
 
 // The canvas's pixels, addressed by screen pixel.
@@ -170,7 +154,6 @@ struct RadialColours
         const auto scaleBy = _mm_set1_ps ((float) invScale);
         const auto limit = _mm_set1_ps ((float) maxDist);
         const auto last = _mm_set1_epi32 (numEntries);
-        const auto extra = _mm_set1_epi16 (256);
         int i = x;
         for (; i + 4 <= x + width; i += 4)
         {
@@ -197,8 +180,8 @@ struct RadialColours
                                             (int) table[at[1]].getNativeARGB(), (int) table[at[0]].getNativeARGB());
             auto* dest = reinterpret_cast<__m128i*> (row + i);
             const auto d = _mm_loadu_si128 (dest);
-            const auto low = blendTwo (d, src, extra);
-            const auto high = blendTwo (_mm_srli_si128 (d, 8), _mm_srli_si128 (src, 8), extra);
+            const auto low = blendTwo (d, src);
+            const auto high = blendTwo (_mm_srli_si128 (d, 8), _mm_srli_si128 (src, 8));
             _mm_storeu_si128 (dest, _mm_unpacklo_epi64 (low, high));
         }
         for (; i < x + width; ++i)
@@ -238,14 +221,9 @@ struct GradientFill
     void handleEdgeTableLineFull (int x, int width) const noexcept { handleEdgeTableLine (x, width, 255); }
 };
 
-// The renderer's opacity: rounded to 8 bits, then one more; from 253 on it copies.
-std::uint32_t extraAlphaOf (float opacity) noexcept
-{
-    return (std::uint32_t) juce::Colours::black.withAlpha (opacity).getAlpha() + 1;
-}
 } // namespace
 
-bool WindowCanvas::begin (juce::Graphics& g, juce::Rectangle<int> window, const juce::Image* behind)
+bool WindowCanvas::begin (juce::Graphics& g, juce::Rectangle<int> window)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     screen = juce::AffineTransform::scale (scale);
@@ -257,61 +235,19 @@ bool WindowCanvas::begin (juce::Graphics& g, juce::Rectangle<int> window, const 
     if (pixels.getWidth() < area.getWidth() || pixels.getHeight() < area.getHeight())
         pixels = juce::Image (juce::Image::ARGB, std::max (area.getWidth(), pixels.getWidth()),
                               std::max (area.getHeight(), pixels.getHeight()), false, juce::SoftwareImageType());
-
-    opaque = behind != nullptr && behind->getFormat() == juce::Image::RGB && behind->getBounds().contains (area);
     const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::writeOnly);
-    if (! opaque)
-    {
-        for (int y = 0; y < area.getHeight(); ++y)
-            std::memset (out.getLinePointer (y), 0, (size_t) area.getWidth() * 4);
-        return true;
-    }
-
-    // Read only: the bitmap data of the framework takes the image by non-const reference.
-    auto behindPixels = *behind;
-    const juce::Image::BitmapData under (behindPixels, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                         juce::Image::BitmapData::readOnly);
     for (int y = 0; y < area.getHeight(); ++y)
-    {
-        const auto* from = under.getLinePointer (y);
-        auto* to = reinterpret_cast<std::uint32_t*> (out.getLinePointer (y));
-        for (int x = 0; x < area.getWidth(); ++x, from += under.pixelStride)
-            to[x] = 0xff000000u | ((std::uint32_t) from[2] << 16) | ((std::uint32_t) from[1] << 8) | from[0];
-    }
+        std::memset (out.getLinePointer (y), 0, (size_t) area.getWidth() * 4);
+    drawn = {};
     return true;
 }
 
+// Only what the layers reached: the renderer blends every pixel it is handed, clear or not.
 void WindowCanvas::finish (juce::Graphics& g)
 {
-    if (area.isEmpty())
-        return;
-    if (! opaque)
-    {
-        drawScreenPicture (g, pixels.getClippedImage (area.withZeroOrigin()), area.getPosition(), 1.0f);
-        return;
-    }
-
-    // Every pixel is opaque: without the alpha channel the renderer copies rather than blends.
-    if (opaqueCopy.getWidth() < area.getWidth() || opaqueCopy.getHeight() < area.getHeight())
-        opaqueCopy = juce::Image (juce::Image::RGB, std::max (area.getWidth(), opaqueCopy.getWidth()),
-                                  std::max (area.getHeight(), opaqueCopy.getHeight()), false, juce::SoftwareImageType());
-    {
-        const juce::Image::BitmapData from (pixels, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData to (opaqueCopy, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < area.getHeight(); ++y)
-        {
-            const auto* source = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y));
-            auto* target = to.getLinePointer (y);
-            for (int x = 0; x < area.getWidth(); ++x, target += to.pixelStride)
-            {
-                const auto p = source[x];
-                target[0] = (std::uint8_t) p;
-                target[1] = (std::uint8_t) (p >> 8);
-                target[2] = (std::uint8_t) (p >> 16);
-            }
-        }
-    }
-    drawScreenPicture (g, opaqueCopy.getClippedImage (area.withZeroOrigin()), area.getPosition(), 1.0f);
+    if (! drawn.isEmpty())
+        drawScreenPicture (g, pixels.getClippedImage (drawn - area.getPosition()), drawn.getPosition(), 1.0f);
+    drawn = {};
 }
 
 // The screen pixels a shape can touch: its coverage table need hold only those rows.
@@ -325,6 +261,7 @@ void WindowCanvas::fill (const juce::Path& shape, juce::Colour colour)
     const auto reach = reachOf (shape);
     if (reach.isEmpty() || colour.isTransparent())
         return;
+    drawn = drawn.getUnion (reach);
     const juce::EdgeTable coverage (reach, shape, screen);
     const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::readWrite);
     SolidFill filler { { out.data, out.lineStride, area.getPosition() }, colour.getPixelARGB().getNativeARGB() };
@@ -336,6 +273,7 @@ void WindowCanvas::fill (const juce::Path& shape, const juce::ColourGradient& gr
     const auto reach = reachOf (shape);
     if (reach.isEmpty())
         return;
+    drawn = drawn.getUnion (reach);
     const juce::EdgeTable coverage (reach, shape, screen);
     const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::readWrite);
     RadialColours colours (gradient, screen);
@@ -343,35 +281,7 @@ void WindowCanvas::fill (const juce::Path& shape, const juce::ColourGradient& gr
     coverage.iterate (filler);
 }
 
-void WindowCanvas::blend (const juce::Image& picture, juce::Point<int> origin, float opacity)
-{
-    const auto extra = extraAlphaOf (opacity);
-    if (area.isEmpty() || ! picture.isValid() || extra <= 1 || picture.getFormat() != juce::Image::ARGB)
-        return;
-    const auto overlap = area.getIntersection (picture.getBounds() + origin);
-    if (overlap.isEmpty())
-        return;
-    const juce::Image::BitmapData from (picture, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::readWrite);
-    const CanvasPixels canvas { out.data, out.lineStride, area.getPosition() };
-    for (int y = overlap.getY(); y < overlap.getBottom(); ++y)
-    {
-        const auto* source = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y - origin.y)) - origin.x;
-        blendRow (canvas.line (y) + overlap.getX(), source + overlap.getX(), overlap.getWidth(), extra < 0xfe ? extra : 256u);
-    }
-}
-
-void WindowCanvas::blend (SampledPictures& pictures, const juce::Image& image, const juce::AffineTransform& placement,
-                          float opacity)
-{
-    if (area.isEmpty() || ! image.isValid() || image.getFormat() != juce::Image::ARGB || placement.isSingularity()
-        || extraAlphaOf (opacity) <= 1)
-        return;
-    const auto& sampled = pictures.pictureOf (image, placement.scaled (screen.mat00));
-    blend (sampled.picture, sampled.origin, opacity);
-}
-
 std::size_t WindowCanvas::memoryBytes() const noexcept
 {
-    return pictureBytes (pixels) + pictureBytes (opaqueCopy);
+    return pictureBytes (pixels);
 }

@@ -44,20 +44,17 @@ void BodyWindow::draw (juce::Graphics& g, const WindowScene& scene)
         glowShape.addEllipse (area);
     }
 
-    if (scene.canvas != nullptr)
+    // The glow on the window's own picture where the panel composes it: alone there, it comes out
+    // as the renderer's. The figure over it is sampled and copied as every window's images are.
+    if (! glowShape.isEmpty() && scene.canvas != nullptr)
     {
-        auto& canvas = *scene.canvas;
-        if (! canvas.begin (g, scene.window, scene.behind))
-            return;
-        if (! glowShape.isEmpty())
-            canvas.fill (glowShape, glow);
-        if (art.isValid())
-            canvas.blend (*scene.prepared, art, placementInto (art, figure), artOpacity);
-        canvas.finish (g);
-        return;
+        if (scene.canvas->begin (g, scene.window))
+        {
+            scene.canvas->fill (glowShape, glow);
+            scene.canvas->finish (g);
+        }
     }
-
-    if (! glowShape.isEmpty())
+    else if (! glowShape.isEmpty())
     {
         g.setGradientFill (glow);
         g.fillPath (glowShape);

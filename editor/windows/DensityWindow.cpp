@@ -30,7 +30,7 @@ void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
         return;
 
     auto* canvas = scene.canvas;
-    if (canvas != nullptr && ! canvas->begin (g, scene.window, scene.behind))
+    if (canvas != nullptr && ! canvas->begin (g, scene.window))
         return;
 
     const auto& a = scene.animation;

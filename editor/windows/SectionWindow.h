@@ -34,10 +34,8 @@ struct WindowScene
     // prepared pictures are checked against).
     SampledPictures* prepared = nullptr;
     // With the prepared pictures, the canvas on which the windows that compose their own picture
-    // do so, and the panel's picture at the screen's pixels that the window lies on, or null where
-    // something (a veil) was drawn over that first.
+    // do so.
     WindowCanvas* canvas = nullptr;
-    const juce::Image* behind = nullptr;
 };
 
 // What a window's own motion follows on one visible tick.

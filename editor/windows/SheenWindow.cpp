@@ -29,11 +29,8 @@ void drawTurnedFrame (juce::Graphics& g, const WindowScene& scene, const juce::I
 {
     if (! frame.isValid())
         return;
-    const auto placement = placementInto (frame, square).rotated (angle, square.getCentreX(), square.getCentreY());
-    if (scene.canvas != nullptr)
-        scene.canvas->blend (*scene.prepared, frame, placement, opacity);
-    else
-        drawWindowImage (g, scene, frame, placement, opacity);
+    drawWindowImage (g, scene, frame, placementInto (frame, square).rotated (angle, square.getCentreX(), square.getCentreY()),
+                     opacity);
 }
 
 // Frame f of the pale and the red filmstrip, the red one over the pale by the sun's colour s.
@@ -67,9 +64,15 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
                                                     sunColour.withAlpha (0.0f), { centre.x + size / 2.0f + margin, centre.y });
     juce::Path shape;
     shape.addEllipse (sun.square.expanded (margin));
+    // On the window's own picture where the panel composes it: alone there, it comes out as the
+    // renderer's.
     if (scene.canvas != nullptr)
     {
-        scene.canvas->fill (shape, gradient);
+        if (scene.canvas->begin (g, scene.window))
+        {
+            scene.canvas->fill (shape, gradient);
+            scene.canvas->finish (g);
+        }
         return;
     }
     g.setGradientFill (gradient);
@@ -166,13 +169,7 @@ void SheenWindow::draw (juce::Graphics& g, const WindowScene& scene)
     const Sun disc { centre, size, juce::Rectangle<float> (size, size).withCentre (centre) };
     const float strength = std::pow (amount, 0.82f) * scene.enable;
 
-    // The halo and the disc on the window's own picture where the panel composes it; the sunspots,
-    // clipped to the disc, over that.
-    if (scene.canvas != nullptr && ! scene.canvas->begin (g, scene.window, scene.behind))
-        return;
     drawHalo (g, scene, disc, sunColour, strength);
     drawDisc (g, scene, this->sun, motion, disc, s, strength);
-    if (scene.canvas != nullptr)
-        scene.canvas->finish (g);
     drawSunspots (g, scene, this->sun.sunspotMask, motion.spotAngle, disc, strength);
 }
