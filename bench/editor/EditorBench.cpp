@@ -1,6 +1,8 @@
 // What the panel costs the message thread: a full paint at the sizes it opens and grows to, one
 // second of the settled animated panel with audio playing (every tick's repaint regions, painted),
-// and the first ten seconds after it opens.
+// and the first ten seconds after it opens. Beside them, one second of the same product's audio,
+// so that the run ends with each animated case as a multiple of the audio it shows: a figure that
+// compares across machines and across a busy machine's slow and fast stretches.
 #include "editor/HexleyEditor.h"
 #include "processor/shell/EmberFinish.h"
 #include "processor/interface/ParameterIds.h"
@@ -8,8 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -140,8 +145,98 @@ void openedTenSeconds (benchmark::State& state, int variant, int width, int heig
             paintAnimatedSecond (panel, image, scale);
     }
 }
+
+// One second of the product's audio at 48 kHz in blocks of 512, the processor's own cost: the Tape
+// product at 0.5, the full chain with every section at 0.5 and the limiter on at -2 dB. The time
+// per iteration is the share of a core the audio takes.
+void audioSecond (benchmark::State& state, int variant)
+{
+    constexpr int rate = 48000, blockSize = 512;
+    EmberFinish processor (variant);
+    auto& tree = processor.getParameterTree();
+    for (const auto& section : sectionTable)
+        if (auto* amount = tree.getParameter (section.amountId))
+            amount->setValueNotifyingHost (0.5f);
+    if (variant < 0)
+    {
+        tree.getParameter (parameterIds::limiterEnabled)->setValueNotifyingHost (1.0f);
+        auto* threshold = tree.getParameter (parameterIds::limiterThreshold);
+        threshold->setValueNotifyingHost (threshold->convertTo0to1 (-2.0f));
+    }
+    processor.prepareToPlay (rate, blockSize);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    int frame = 0;
+    for (auto _ : state)
+        for (int done = 0; done < rate; done += blockSize)
+        {
+            for (int i = 0; i < blockSize; ++i, ++frame)
+            {
+                const float tone = 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 110.0f * (float) (frame % rate) / (float) rate);
+                block.setSample (0, i, tone);
+                block.setSample (1, i, 0.8f * tone);
+            }
+            processor.processBlock (block, midi);
+            benchmark::ClobberMemory();
+        }
 }
 
+// Prints the runs as usual, then each animated case's CPU time as a multiple of its product's audio
+// second in the same run (the full panel's of the full chain, the Tape panel's of the Tape product).
+class AudioRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        // A single run's time, or with repetitions their median.
+        for (const auto& run : runs)
+            if (! run.error_occurred && run.iterations > 0
+                && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                remember (run.run_name.str(), run.GetAdjustedCPUTime());
+        ConsoleReporter::ReportRuns (runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf ("\nAnimated panel as a multiple of its product's audio (CPU time per second, same run)\n");
+        std::printf ("%-40s %12s %12s %9s\n", "case", "panel ms/s", "audio ms/s", "x audio");
+        for (const auto& [name, time] : cpuTimes)
+        {
+            if (name.rfind ("animatedSecond/", 0) != 0)
+                continue;
+            const auto panel = name.substr (name.find ('/') + 1);
+            const auto audio = timeOf (panel.rfind ("full", 0) == 0 ? "audioSecond/master" : "audioSecond/tape");
+            if (audio > 0.0)
+                std::printf ("%-40s %12.3f %12.3f %9.2f\n", name.c_str(), time, audio, time / audio);
+            else
+                std::printf ("%-40s %12.3f %12s %9s\n", name.c_str(), time, "n/a", "n/a");
+        }
+    }
+
+private:
+    void remember (const std::string& name, double time)
+    {
+        const auto found = std::find_if (cpuTimes.begin(), cpuTimes.end(), [&] (const auto& entry) { return entry.first == name; });
+        if (found == cpuTimes.end())
+            cpuTimes.push_back ({ name, time });
+        else
+            found->second = time;
+    }
+
+    double timeOf (const std::string& name) const
+    {
+        const auto found = std::find_if (cpuTimes.begin(), cpuTimes.end(), [&] (const auto& entry) { return entry.first == name; });
+        return found == cpuTimes.end() ? 0.0 : found->second;
+    }
+
+    std::vector<std::pair<std::string, double>> cpuTimes;   // in the runs' order, in milliseconds
+};
+}
+
+BENCHMARK_CAPTURE (audioSecond, tape, tapeVariant)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (audioSecond, master, fullVariant)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, tape_330x440, tapeVariant, 330, 440, 1.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, tape_330x440_scale2, tapeVariant, 330, 440, 2.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (fullPaint, tape_660x880, tapeVariant, 660, 880, 1.0f)->Unit (benchmark::kMillisecond);
@@ -154,3 +249,16 @@ BENCHMARK_CAPTURE (animatedSecond, full_1200x400, fullVariant, 1200, 400, 1.0f)-
 BENCHMARK_CAPTURE (animatedSecond, full_1200x400_scale2, fullVariant, 1200, 400, 2.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (openedTenSeconds, tape_330x440, tapeVariant, 330, 440, 1.0f)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (openedTenSeconds, tape_330x440_scale2, tapeVariant, 330, 440, 2.0f)->Unit (benchmark::kMillisecond);
+
+// Editors expect a message manager on the thread that builds them.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    AudioRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -22,7 +22,7 @@ void PanelLayout::setPreparedDrawing (bool shouldPrepare) noexcept
 
 std::size_t PanelLayout::getPreparedPictureBytes() const noexcept
 {
-    std::size_t bytes = pictureBytes (staticLayer.getPicture()) + sampledPictures.memoryBytes();
+    std::size_t bytes = pictureBytes (staticLayer.getPicture()) + sampledPictures.memoryBytes() + windowCanvas.memoryBytes();
     for (const auto& window : windows)
         if (window != nullptr)
             bytes += window->preparedBytes();
@@ -105,7 +105,8 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
 
     const auto& dial = parts.controls.sectionDial (id);
     const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
-                              parts.animation, parts.history, mapping, preparedDrawing ? &sampledPictures : nullptr };
+                              parts.animation, parts.history, mapping, preparedDrawing ? &sampledPictures : nullptr,
+                              preparedDrawing ? &windowCanvas : nullptr };
     ::drawSectionWindow (g, *window, scene);
 }
 

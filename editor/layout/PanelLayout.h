@@ -103,6 +103,8 @@ private:
     std::array<std::unique_ptr<SectionWindow>, numSections> windows;
     // The windows' images drawn at one place tick after tick, at the screen's pixels.
     SampledPictures sampledPictures;
+    // Where the windows that compose their own picture do so, one at a time.
+    WindowCanvas windowCanvas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLayout)
 };

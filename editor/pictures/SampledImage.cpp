@@ -226,6 +226,15 @@ void sampleImageInto (juce::Image& picture, const juce::Image& image, const juce
     }
 }
 
+void samplePicture (juce::Image& picture, const juce::Image& image, const juce::AffineTransform& toScreen,
+                    juce::Rectangle<int> area)
+{
+    const int width = std::max (1, area.getWidth()), height = std::max (1, area.getHeight());
+    if (picture.getWidth() != width || picture.getHeight() != height)
+        picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    sampleImageInto (picture, image, toScreen, area);
+}
+
 void drawScreenPicture (juce::Graphics& g, const juce::Image& picture, juce::Point<int> origin, float opacity)
 {
     // Scaled back by the screen's scale, so that the renderer sees a whole-pixel copy. Nudged by a

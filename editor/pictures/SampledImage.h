@@ -23,6 +23,9 @@ juce::Rectangle<int> sampledArea (const juce::Image&, const juce::AffineTransfor
 // Samples an ARGB image over the area (screen pixels) into the picture's top-left corner.
 void sampleImageInto (juce::Image& picture, const juce::Image&, const juce::AffineTransform& toScreen,
                       juce::Rectangle<int> area);
+// The same into a kept picture, made anew only where its size is not the area's (at least a pixel).
+void samplePicture (juce::Image& picture, const juce::Image&, const juce::AffineTransform& toScreen,
+                    juce::Rectangle<int> area);
 // A picture at the screen's pixels copied with its top-left at origin (screen pixels).
 void drawScreenPicture (juce::Graphics&, const juce::Image& picture, juce::Point<int> origin, float opacity);
 

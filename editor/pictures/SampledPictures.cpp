@@ -17,20 +17,19 @@ void SampledPictures::draw (juce::Graphics& g, const juce::Image& image, const j
     }
 
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto toScreen = placement.scaled (scale);
-    const auto& entry = entryFor (image, toScreen);
-    if (entry.picture.isValid())
-        drawScreenPicture (g, entry.picture, entry.origin, opacity);
+    const auto& sampled = pictureOf (image, placement.scaled (scale));
+    if (sampled.picture.isValid())
+        drawScreenPicture (g, sampled.picture, sampled.origin, opacity);
 }
 
-SampledPictures::Entry& SampledPictures::entryFor (const juce::Image& image, const juce::AffineTransform& toScreen)
+const SampledPictures::Picture& SampledPictures::pictureOf (const juce::Image& image, const juce::AffineTransform& toScreen)
 {
     ++draws;
     for (auto& entry : entries)
         if (entry.source == image.getPixelData() && isSameTransform (entry.toScreen, toScreen))
         {
             entry.lastDrawn = draws;
-            return entry;
+            return entry.sampled;
         }
 
     auto& entry = *std::min_element (entries.begin(), entries.end(),
@@ -39,22 +38,18 @@ SampledPictures::Entry& SampledPictures::entryFor (const juce::Image& image, con
     entry.toScreen = toScreen;
     entry.lastDrawn = draws;
     const auto area = sampledArea (image, toScreen);
-    entry.origin = area.getPosition();
+    entry.sampled.origin = area.getPosition();
     if (area.isEmpty())
-    {
-        entry.picture = {};
-        return entry;
-    }
-    if (entry.picture.getWidth() != area.getWidth() || entry.picture.getHeight() != area.getHeight())
-        entry.picture = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-    sampleImageInto (entry.picture, image, toScreen, area);
-    return entry;
+        entry.sampled.picture = {};
+    else
+        samplePicture (entry.sampled.picture, image, toScreen, area);
+    return entry.sampled;
 }
 
 std::size_t SampledPictures::memoryBytes() const noexcept
 {
     std::size_t bytes = 0;
     for (const auto& entry : entries)
-        bytes += pictureBytes (entry.picture);
+        bytes += pictureBytes (entry.sampled.picture);
     return bytes;
 }

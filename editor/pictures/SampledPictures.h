@@ -19,16 +19,23 @@ public:
     std::size_t memoryBytes() const noexcept;
 
 private:
+    struct Picture
+    {
+        juce::Image picture;
+        juce::Point<int> origin;   // screen pixels
+    };
+
+    // An ARGB image's picture through toScreen (the placement times the display scale), sampled
+    // here unless it is kept; its picture is empty where the image covers no pixel.
+    const Picture& pictureOf (const juce::Image&, const juce::AffineTransform& toScreen);
+
     struct Entry
     {
         const juce::ImagePixelData* source = nullptr;
         juce::AffineTransform toScreen;
-        juce::Image picture;
-        juce::Point<int> origin;
+        Picture sampled;
         std::uint64_t lastDrawn = 0;
     };
-
-    Entry& entryFor (const juce::Image&, const juce::AffineTransform& toScreen);
 
     // Enough for every image the busiest window draws in one tick (the sun: three frames of two
     // filmstrips and three spots) and the lamps of the full panel's others.

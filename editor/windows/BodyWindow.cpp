@@ -30,15 +30,34 @@ void BodyWindow::draw (juce::Graphics& g, const WindowScene& scene)
     const auto figure = juce::Rectangle<float> ((0.36f * amount + 0.64f + 0.065f * accent) * window.getWidth(),
                                                 (0.16f * amount + 0.84f + 0.045f * accent) * window.getHeight())
                             .withCentre (window.getCentre());
+    const float artOpacity = (0.78f * amount + 0.22f) * enable;
 
+    // The glow: a radial gradient from the figure's centre, fading out at the ellipse's sides.
+    juce::Path glowShape;
+    juce::ColourGradient glow;
     if (amount > 0.0f)
     {
         const float margin = 0.13f * window.getWidth() * amount;
-        const auto glow = figure.expanded (margin);
-        g.setGradientFill (painting::radialGradient (atAlpha (glowColour, (0.11f * accent + 0.095f) * amount * amount * enable),
-                                                     figure.getCentre(), glowEdge, { glow.getRight(), figure.getCentreY() }));
-        g.fillEllipse (glow);
+        const auto area = figure.expanded (margin);
+        glow = painting::radialGradient (atAlpha (glowColour, (0.11f * accent + 0.095f) * amount * amount * enable),
+                                         figure.getCentre(), glowEdge, { area.getRight(), figure.getCentreY() });
+        glowShape.addEllipse (area);
     }
 
-    drawWindowImage (g, scene, art, figure, (0.78f * amount + 0.22f) * enable);
+    // The glow on the window's own picture where the panel composes it: alone there, it comes out
+    // as the renderer's. The figure over it is sampled and copied as every window's images are.
+    if (! glowShape.isEmpty() && scene.canvas != nullptr)
+    {
+        if (scene.canvas->begin (g, scene.window))
+        {
+            scene.canvas->fill (glowShape, glow);
+            scene.canvas->finish (g);
+        }
+    }
+    else if (! glowShape.isEmpty())
+    {
+        g.setGradientFill (glow);
+        g.fillPath (glowShape);
+    }
+    drawWindowImage (g, scene, art, figure, artOpacity);
 }

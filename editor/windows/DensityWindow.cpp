@@ -29,6 +29,10 @@ void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
     if (amount <= 0.0f)
         return;
 
+    auto* canvas = scene.canvas;
+    if (canvas != nullptr && ! canvas->begin (g, scene.window))
+        return;
+
     const auto& a = scene.animation;
     const float travel = motion.travel;
     const auto window = scene.window.toFloat();
@@ -38,6 +42,20 @@ void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
     const float strength = (0.75f * amount + 0.25f) * scene.enable;
     const float haloFactor = 0.23f * accent + 0.12f;
     g.setOpacity (1.0f);
+
+    // A round spot in a colour, on the window's own picture or through the renderer.
+    const auto spot = [&] (juce::Point<float> at, float diameter, juce::Colour colour)
+    {
+        dotShape.clear();
+        dotShape.addEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (at));
+        if (canvas != nullptr)
+        {
+            canvas->fill (dotShape, colour);
+            return;
+        }
+        g.setColour (colour);
+        g.fillPath (dotShape);
+    };
 
     // Points on a sphere by the golden angle, from the bottom (point 0) to the top; no depth
     // sorting, the halos are faint enough.
@@ -55,10 +73,11 @@ void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
         const juce::Point<float> at { centre.x + x * radius * 1.2f * perspective * twinkle,
                                       centre.y + y * radius * perspective * twinkle };
 
-        g.setColour (atAlpha (haloColour, haloFactor * brightness));
-        g.fillEllipse (juce::Rectangle<float> (2.28f * dot, 2.28f * dot).withCentre (at));
+        spot (at, 2.28f * dot, atAlpha (haloColour, haloFactor * brightness));
         const auto colour = dotColour.interpolatedWith (dotColourNear, juce::jlimit (0.0f, 1.0f, (z + accent) * 0.6f));
-        g.setColour (atAlpha (colour, brightness));
-        g.fillEllipse (juce::Rectangle<float> (dot, dot).withCentre (at));
+        spot (at, dot, atAlpha (colour, brightness));
     }
+
+    if (canvas != nullptr)
+        canvas->finish (g);
 }

@@ -14,4 +14,7 @@ public:
     {
         float travel = 0.0f;   // the sphere's rotation, never wrapped
     } motion;
+
+private:
+    juce::Path dotShape;   // kept, so that no dot allocates
 };

@@ -77,9 +77,7 @@ const ReelFrames::Frame& ReelFrames::frameAt (int index, const juce::Image& reel
 
     const auto turned = toScreen.rotated ((float) index * frameStep, centre.x, centre.y);
     const auto area = sampledArea (reel, turned).getIntersection (reelSquare (reel, toScreen));
-    frame.picture = juce::Image (juce::Image::ARGB, std::max (1, area.getWidth()), std::max (1, area.getHeight()), false,
-                                 juce::SoftwareImageType());
-    sampleImageInto (frame.picture, reel, turned, area);
+    samplePicture (frame.picture, reel, turned, area);
     frame.origin = area.getPosition();
     return frame;
 }

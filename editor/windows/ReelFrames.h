@@ -5,21 +5,24 @@
 #include <array>
 #include <cstddef>
 
-// One Tape reel's pictures at the screen's pixels, one per whole degree of a turn, so that every
-// angle is shown to within half a degree. (The reel's windows repeat every 120 degrees but its
+// One Tape reel's pictures at the screen's pixels, one per two degrees of a turn, so that every
+// angle is shown to within a degree: at the rim of the largest reel kept, under two screen pixels,
+// which a turning reel never shows (at its slowest visible speed a frame holds for a few ticks),
+// and half the memory of a frame per degree. (The reel's windows repeat every 120 degrees but its
 // rendered light does not: a third of a turn apart, the pictures differ by up to 93 levels.) A
 // frame is sampled the first time it is shown at the reel's current place and display scale and
 // then copied 1:1 on every paint, so a turning reel costs a copy of its own square rather than a
 // resampling of it on every tick. The reel is round, so a frame keeps only the reel's square.
 // Where a turn's frames would take more than frameBudgetBytes (the larger panels at display scale
 // 2), the reel is sampled afresh on every draw instead, as the reference drawing does. The budget
-// keeps frames for the Tape panel's first size at display scale 2 (about 60 MB a reel), where
-// copying a frame costs about 60 % of sampling the reel afresh and copying that.
+// keeps frames for the Tape panel's first size at display scale 2 (about 30 MB a reel) and keeps
+// the two reels within 64 MB; there copying a frame costs about 60 % of sampling the reel afresh
+// and copying that.
 class ReelFrames
 {
 public:
-    static constexpr int framesPerTurn = 360;
-    static constexpr std::size_t frameBudgetBytes = (std::size_t) 64 << 20;
+    static constexpr int framesPerTurn = 180;
+    static constexpr std::size_t frameBudgetBytes = (std::size_t) 32 << 20;
 
     // The frame that shows a reel turned by the angle (radians, any sign or size).
     static int frameIndexOf (float angle) noexcept;

@@ -29,15 +29,18 @@ void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::I
     g.setOpacity (1.0f);
 }
 
+juce::AffineTransform placementInto (const juce::Image& image, juce::Rectangle<float> target)
+{
+    return juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+        .getTransformToFit (image.getBounds().toFloat(), target);
+}
+
 void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::Image& image,
                       juce::Rectangle<float> target, float opacity)
 {
     if (! image.isValid() || target.isEmpty())
         return;
-    drawWindowImage (g, scene, image,
-                     juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                         .getTransformToFit (image.getBounds().toFloat(), target),
-                     opacity);
+    drawWindowImage (g, scene, image, placementInto (image, target), opacity);
 }
 
 void drawSectionWindow (juce::Graphics& g, SectionWindow& window, const WindowScene& scene)

@@ -4,6 +4,7 @@
 #include "editor/animation/TickInputs.h"
 #include "editor/geometry/DesignMapping.h"
 #include "editor/pictures/SampledPictures.h"
+#include "editor/pictures/WindowCanvas.h"
 #include "processor/interface/DisplayRecord.h"
 #include "processor/interface/SectionRegistry.h"
 
@@ -32,6 +33,9 @@ struct WindowScene
     // then every image is drawn through the renderer's own transformed fill (the reference the
     // prepared pictures are checked against).
     SampledPictures* prepared = nullptr;
+    // With the prepared pictures, the canvas on which the windows that compose their own picture
+    // do so.
+    WindowCanvas* canvas = nullptr;
 };
 
 // What a window's own motion follows on one visible tick.
@@ -93,6 +97,9 @@ std::unique_ptr<SectionWindow> makeSectionWindow (SectionId);
 // Draws the section's animated window and the "OFF" over a switched-off one, only inside the
 // window, leaving the graphics state as it found it.
 void drawSectionWindow (juce::Graphics&, SectionWindow&, const WindowScene&);
+
+// The transform that stretches an image into a target, as drawImage does.
+juce::AffineTransform placementInto (const juce::Image&, juce::Rectangle<float> target);
 
 // One of a window's images through a transform (editor pixels) at an opacity, the scene's way.
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, const juce::AffineTransform&, float opacity);

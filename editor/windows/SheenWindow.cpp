@@ -29,10 +29,8 @@ void drawTurnedFrame (juce::Graphics& g, const WindowScene& scene, const juce::I
 {
     if (! frame.isValid())
         return;
-    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                               .getTransformToFit (frame.getBounds().toFloat(), square)
-                               .rotated (angle, square.getCentreX(), square.getCentreY());
-    drawWindowImage (g, scene, frame, placement, opacity);
+    drawWindowImage (g, scene, frame, placementInto (frame, square).rotated (angle, square.getCentreX(), square.getCentreY()),
+                     opacity);
 }
 
 // Frame f of the pale and the red filmstrip, the red one over the pale by the sun's colour s.
@@ -62,10 +60,23 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
     const float size = sun.size;
     const float margin = (0.14f * halo + 0.08f) * size;
     const auto centre = sun.centre;
-    g.setGradientFill (painting::radialGradient (atAlpha (sunColour, (0.45f * halo + 0.32f) * strength), centre,
-                                                 sunColour.withAlpha (0.0f),
-                                                 { centre.x + size / 2.0f + margin, centre.y }));
-    g.fillEllipse (sun.square.expanded (margin));
+    const auto gradient = painting::radialGradient (atAlpha (sunColour, (0.45f * halo + 0.32f) * strength), centre,
+                                                    sunColour.withAlpha (0.0f), { centre.x + size / 2.0f + margin, centre.y });
+    juce::Path shape;
+    shape.addEllipse (sun.square.expanded (margin));
+    // On the window's own picture where the panel composes it: alone there, it comes out as the
+    // renderer's.
+    if (scene.canvas != nullptr)
+    {
+        if (scene.canvas->begin (g, scene.window))
+        {
+            scene.canvas->fill (shape, gradient);
+            scene.canvas->finish (g);
+        }
+        return;
+    }
+    g.setGradientFill (gradient);
+    g.fillPath (shape);
 }
 
 // With prepared pictures the disc turns in steps of a tenth of a degree (at its fastest, one step

@@ -87,8 +87,7 @@ void TapeWindow::draw (juce::Graphics& g, const WindowScene& scene)
         const auto& image = parts.reels[i];
         if (! image.isValid())
             continue;
-        const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                                   .getTransformToFit (image.getBounds().toFloat(), reel);
+        const auto placement = placementInto (image, reel);
         if (scene.prepared != nullptr)
             reelFrames[i].draw (g, image, placement, reel.getCentre(), motion.reelAngle, scene.enable);
         else

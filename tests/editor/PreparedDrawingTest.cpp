@@ -26,7 +26,10 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
     return largest;
 }
 
-float wholeDegrees (float radians, float step = 1.0f)
+// The reels' prepared frames turn in steps of two degrees.
+constexpr float reelStep = 2.0f;
+
+float roundedToStep (float radians, float step)
 {
     return juce::degreesToRadians (step * std::round (juce::radiansToDegrees (radians) / step));
 }
@@ -85,12 +88,12 @@ TEST (PreparedDrawing, MatchesTheReferenceDrawing)
         settle (panel);
         if (c.pose == Pose::everythingMoving)
             poseEverythingMoving (panel);
-        // The reels at a whole degree and the sun at a tenth of one, the steps their prepared
-        // pictures turn by (ReelsShowTheNearestWholeDegree checks the reels' angles between).
+        // The reels at two degrees and the sun at a tenth of one, the steps their prepared
+        // pictures turn by (ReelsShowTheNearestStep checks the reels' angles between).
         if (auto* tape = shownWindow<TapeWindow> (*panel.editor, SectionId::tape))
-            tape->motion.reelAngle = wholeDegrees (tape->motion.reelAngle);
+            tape->motion.reelAngle = roundedToStep (tape->motion.reelAngle, reelStep);
         if (auto* sheen = shownWindow<SheenWindow> (*panel.editor, SectionId::sheen))
-            sheen->motion.angle = wholeDegrees (sheen->motion.angle, 0.1f);
+            sheen->motion.angle = roundedToStep (sheen->motion.angle, 0.1f);
 
         const auto reference = paintOf (*panel.editor, c.scale, false);
         const auto prepared = paintOf (*panel.editor, c.scale, true);
@@ -99,11 +102,11 @@ TEST (PreparedDrawing, MatchesTheReferenceDrawing)
     }
 }
 
-// A reel turned between whole degrees shows the nearest whole degree's frame, exactly: the angle
-// is off by at most half a degree, and the picture is the reference's at that degree.
-TEST (PreparedDrawing, ReelsShowTheNearestWholeDegree)
+// A reel turned between its frames' steps shows the nearest step's frame, exactly: the angle is
+// off by at most a degree, and the picture is the reference's at that step.
+TEST (PreparedDrawing, ReelsShowTheNearestStep)
 {
-    const float between[] { 57.3f, 57.49f, 212.7f, -30.4f, 359.6f };
+    const float between[] { 57.3f, 56.99f, 212.7f, -30.4f, 359.6f };
     PanelUnderTest panel (tapeVariant);
     panel.editor->setSize (330, 440);
     settle (panel);
@@ -114,7 +117,7 @@ TEST (PreparedDrawing, ReelsShowTheNearestWholeDegree)
         SCOPED_TRACE (testing::Message() << degrees << " degrees");
         reelAngle = juce::degreesToRadians (degrees);
         const auto prepared = paintOf (*panel.editor, 1.0f, true);
-        reelAngle = wholeDegrees (reelAngle);
+        reelAngle = roundedToStep (reelAngle, reelStep);
         const auto reference = paintOf (*panel.editor, 1.0f, false);
         EXPECT_LE (largestDifference (prepared, reference), levelTolerance);
     }
