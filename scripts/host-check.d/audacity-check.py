@@ -164,15 +164,13 @@ def find_effect(commands, plugin_name):
 
 
 def amount_key(effect):
-    """The effect's key for the amount: the port symbol "heat", or failing that its name "Tape"."""
+    """The effect's key for the amount. Audacity lists no keys for an LV2 effect, but takes its
+    port symbols, so "heat" unless it lists something else ("Tape", the name)."""
     keys = [param.get("key", "") for param in effect.get("params", [])]
     for key in keys:
-        if key.lower() == "heat":
+        if key.lower() in ("heat", "tape"):
             return key
-    for key in keys:
-        if key.lower() == "tape":
-            return key
-    return None
+    return None if keys else "heat"
 
 
 def apply_and_export(pipe, name, effect_line, path):
