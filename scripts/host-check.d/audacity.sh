@@ -105,7 +105,12 @@ audacity_add_row() {
         shown="no heat control; offers: $keys"
     fi
     sound="heat 1: $(sound_cell "$amount_wav" "$want_amount")"
-    preset="${audacity_preset[$product]}: $(sound_cell "$preset_wav" "$want_preset")"
+    if [ -n "$preset_wav" ]; then
+        preset="${audacity_preset[$product]}: $(sound_cell "$preset_wav" "$want_preset")"
+    else
+        preset="${audacity_preset[$product]}: $(awk -F '\t' -v p="$product:preset" \
+            '$1 == "applied" && $2 == p { print $4 }' "$dir/results")"
+    fi
     # The cells read "heat 1: OK: ..."; a passing one is written "OK, heat 1: ...".
     [[ $sound == *": OK: "* ]] && sound="OK, ${sound/: OK: /: }"
     [[ $preset == *": OK: "* ]] && preset="OK, ${preset/: OK: /: }"
