@@ -68,14 +68,18 @@ ardour_stage_plugins() {
     done
 }
 
-# How this Ardour ends a script that does nothing: Debian's Ardour 8.12 crashes on closing even
-# then (status 139), which is the host's doing, so a session ending the same way is not failed.
+# How this Ardour ends a script that does nothing: Debian's Ardour 8.12 often crashes on closing
+# even then (status 139), which is the host's doing, so a session ending the same way is not
+# failed. It does not crash every time, so the empty script gets three tries.
 ardour_measure_bare_exit() {
     echo "-- nothing: how Ardour ends an empty script" > "$ardour_work/empty.lua"
     ardour_bare_exit=0
-    # In a subshell, so that the shell's own word on a crash goes to the log, not the table.
-    (timeout -k 5 60 "${ardour_runner[@]}" "${ardour_sandbox[@]}" "$ardour_lua" "$ardour_work/empty.lua" \
-        < /dev/null; exit $?) > "$ardour_work/empty.log" 2>&1 || ardour_bare_exit=$?
+    local try
+    for try in 1 2 3; do
+        # In a subshell, so that the shell's own word on a crash goes to the log, not the table.
+        (timeout -k 5 60 "${ardour_runner[@]}" "${ardour_sandbox[@]}" "$ardour_lua" "$ardour_work/empty.lua" \
+            < /dev/null; exit $?) > "$ardour_work/empty.log" 2>&1 || { ardour_bare_exit=$?; break; }
+    done
     if [ "$ardour_bare_exit" != 0 ]; then
         summary_notes+=("$ardour_host $ardour_version exits with status $ardour_bare_exit on closing even an empty script; sessions ending so are not failed")
     fi

@@ -29,6 +29,7 @@ TONE_SECONDS = 2
 DISPLAY = ":73"
 START_LIMIT_S = 90
 COMMAND_LIMIT_S = 60
+PRESET_LIMIT_S = 20
 
 
 def emit(*fields):
@@ -163,21 +164,19 @@ def find_effect(commands, plugin_name):
     return None
 
 
-def amount_key(effect):
-    """The effect's key for the amount: the port symbol "heat", or failing that its name "Tape"."""
+def amount_keys(effect):
+    """How to set the amount: by a listed key ("heat", or "Tape", its name), or, as Audacity lists
+    no keys for an LV2 effect, by the port's symbol."""
     keys = [param.get("key", "") for param in effect.get("params", [])]
-    for key in keys:
-        if key.lower() == "heat":
-            return key
-    for key in keys:
-        if key.lower() == "tape":
-            return key
-    return None
+    named = [key for key in keys if key.lower() in ("heat", "tape")]
+    if named:
+        return named[0] + "=1"
+    return None if keys else "heat=1"
 
 
-def apply_and_export(pipe, name, effect_line, path):
+def apply_and_export(pipe, name, effect_line, path, limit=COMMAND_LIMIT_S):
     pipe.command("SelectAll:")
-    reply, ok = pipe.command(effect_line)
+    reply, ok = pipe.command(effect_line, limit)
     if not ok:
         emit("applied", name, "", reply or "Audacity refused it")
         return
@@ -200,20 +199,32 @@ def check_products(pipe, work, products):
     tone = os.path.join(work, "tone.wav")
     pipe.command('Export2: Filename="%s" NumChannels=1' % tone)
     emit("tone", tone)
+    found = []
     for product, plugin_name, preset in products:
         effect = find_effect(commands, plugin_name)
         if not effect:
             emit("effect", product, "", "", "not among Audacity's effects")
             continue
-        key = amount_key(effect)
+        setting = amount_keys(effect)
         emit("effect", product, effect["id"], ",".join(p.get("key", "") for p in effect.get("params", [])), "")
+        found.append((product, effect["id"], preset))
         stem = os.path.join(work, product.replace(" ", ""))
-        if key:
-            apply_and_export(pipe, product + ":amount", "%s: %s=1" % (effect["id"], key), stem + "-amount.wav")
+        if setting:
+            apply_and_export(pipe, product + ":amount", "%s: %s" % (effect["id"], setting), stem + "-amount.wav")
         else:
             emit("applied", product + ":amount", "", "Audacity offers no heat or Tape control")
-        apply_and_export(pipe, product + ":preset", '%s: Use_Preset="Factory Preset:%s"' % (effect["id"], preset),
-                         stem + "-preset.wav")
+    # The factory presets last: a preset call Audacity never returns from leaves it deaf to the
+    # pipe, and the presets after it are reported as not tried.
+    for number, (product, effect_id, preset) in enumerate(found):
+        stem = os.path.join(work, product.replace(" ", ""))
+        try:
+            apply_and_export(pipe, product + ":preset", '%s: Use_Preset="Factory Preset:%s"' % (effect_id, preset),
+                             stem + "-preset.wav", PRESET_LIMIT_S)
+        except TimeoutError:
+            emit("applied", product + ":preset", "", "Audacity never returned from the preset call")
+            for later, _, _ in found[number + 1:]:
+                emit("applied", later + ":preset", "", "not tried: Audacity hung on an earlier preset call")
+            return
 
 
 def registry_verdicts(home, products):

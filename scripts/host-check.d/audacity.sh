@@ -97,13 +97,20 @@ audacity_add_row() {
     if [ -z "$want_amount" ] && [ "$product" = Tape ]; then
         want_amount=$tape_heat_1_peak_dbfs want_preset=$tape_heat_1_peak_dbfs
     fi
-    if [[ ,$keys, == *,heat,* ]]; then
+    if [ -z "$keys" ]; then
+        shown="n/a: its scripting lists no LV2 controls"
+    elif [[ ,$keys, == *,heat,* ]]; then
         shown="OK: its controls include heat"
     else
-        shown="no heat control; offers: ${keys:-none}"
+        shown="no heat control; offers: $keys"
     fi
     sound="heat 1: $(sound_cell "$amount_wav" "$want_amount")"
-    preset="${audacity_preset[$product]}: $(sound_cell "$preset_wav" "$want_preset")"
+    if [ -n "$preset_wav" ]; then
+        preset="${audacity_preset[$product]}: $(sound_cell "$preset_wav" "$want_preset")"
+    else
+        preset="${audacity_preset[$product]}: $(awk -F '\t' -v p="$product:preset" \
+            '$1 == "applied" && $2 == p { print $4 }' "$dir/results")"
+    fi
     # The cells read "heat 1: OK: ..."; a passing one is written "OK, heat 1: ...".
     [[ $sound == *": OK: "* ]] && sound="OK, ${sound/: OK: /: }"
     [[ $preset == *": OK: "* ]] && preset="OK, ${preset/: OK: /: }"

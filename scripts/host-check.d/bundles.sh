@@ -2,7 +2,8 @@
 # copied into the check's own folder, which every host sees at the same path (the Debian roots
 # have it mounted), so no host reads the user's plug-in folders or the build's own.
 #
-#   build folder:      plugins/Tovrel<Product>_artefacts/Release/{VST3,LV2}/, presets/{vst3,lv2}/
+#   build folder:      plugins/Tovrel<Product>_artefacts/Release/{VST3,LV2}/ (LV2 under plugins/lv2/
+#                      in builds with our own LV2 client), presets/{vst3,lv2}/
 #   installed prefix:  lib/vst3/, lib/lv2/ (bundles and preset bundles), share/vst3/presets/Tovrel/
 #
 # After stage_bundles, for each product: plugin_name[product] (the bundles' name) and, under
@@ -19,7 +20,10 @@ first_match() {
 bundle_in() {
     local bundles=$1 product=$2 format=$3
     if [ -d "$bundles/plugins" ]; then
-        first_match "$bundles/plugins/Tovrel${product// /}_artefacts/Release/${format^^}"/*."$format"
+        # Our own LV2 client builds its bundles under plugins/lv2/; older builds have them beside
+        # the VST3s.
+        first_match "$bundles/plugins/lv2/Tovrel${product// /}_artefacts/Release/${format^^}"/*."$format" \
+            || first_match "$bundles/plugins/Tovrel${product// /}_artefacts/Release/${format^^}"/*."$format"
     else
         first_match "$bundles/lib/$format"/*" $product.$format"
     fi

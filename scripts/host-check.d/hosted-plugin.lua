@@ -226,6 +226,28 @@ function hosted.verdict (mismatches)
 	return #mismatches == 0 and "OK" or table.concat (mismatches, ", ")
 end
 
+-- Plays from the start until the playhead is past the given second of the session, waiting on
+-- the playhead rather than the clock: a dummy backend in a loaded machine runs slower than time.
+-- Gives up after ten seconds of the clock.
+function hosted.roll_from_start_past (seconds)
+	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+	sleep (0.1)
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	local target = seconds * Session:nominal_sample_rate ()
+	for _ = 1, 100 do
+		sleep (0.1)
+		if Session:transport_sample () > target then
+			break
+		end
+	end
+	hosted.settle ()
+end
+
+function hosted.stop_rolling ()
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	sleep (0.1)
+end
+
 -- Lets the engine run a few cycles, so notifications a plug-in sends from its processing reach
 -- Ardour's controls before they are read.
 function hosted.settle ()

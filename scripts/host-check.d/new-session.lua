@@ -115,14 +115,6 @@ local function load_and_compare (insert, view, preset, number)
 	return returned
 end
 
-local function roll_for (seconds)
-	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.1)
-	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (seconds)
-	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.1)
-end
 
 -- Sets the amount by hand, then draws a rise from a quarter to three quarters of its range over
 -- the first quarter second, plays past it, and expects both the control and the plug-in to have
@@ -143,7 +135,8 @@ local function automate_amount (view, loaded_values)
 	list:add (Temporal.timepos_t (0), at (0.25), false, true)
 	list:add (Temporal.timepos_t (Session:nominal_sample_rate () // 4), at (0.75), false, true)
 	control:set_automation_state (ARDOUR.AutoState.Play)
-	roll_for (0.5)
+	hosted.roll_from_start_past (0.5)
+	hosted.stop_rolling ()
 
 	local expected = {}
 	for id, value in pairs (loaded_values) do

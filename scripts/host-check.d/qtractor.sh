@@ -43,7 +43,7 @@ check_qtractor() {
             continue
         fi
         if [ "$loaded" != yes ]; then
-            add_summary_row Qtractor "$version" LV2 "$product" "no: the saved session lost the plug-in" \
+            add_summary_row Qtractor "$version" LV2 "$product" "no: ${error:-the saved session lost the plug-in}" \
                 - n/a n/a n/a - "${dialogs:+dialogs: $dialogs}"
             continue
         fi

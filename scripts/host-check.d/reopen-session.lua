@@ -109,15 +109,11 @@ end
 
 -- Rolls from the start, past the automation's rise, and checks while the transport runs.
 local function check_while_playing (view, preset_values)
-	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.1)
-	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.5)
+	hosted.roll_from_start_past (0.5)
 	local rolling = Session:transport_rolling ()
 	local expected = expected_now (view, preset_values)
 	local shown, held = shown_verdict (view, expected), held_verdict (view, expected)
-	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.1)
+	hosted.stop_rolling ()
 	write ("reopened", "(reopened, playing)", rolling and "" or "the transport did not roll", shown, held,
 		expectation_note (expected))
 end
