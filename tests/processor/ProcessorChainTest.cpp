@@ -219,7 +219,7 @@ TEST (ProcessorChain, HostBypassDelaysByTheLatencyAndTheChainRunsOnUnderneath)
         }
 
         const int latency = bypassed.getLatencySamples();
-        const int fadeLength = 480;   // 10 ms
+        const int fadeLength = (int) std::lround (HostBypass::fadeSeconds * 48000.0);
         for (int ch = 0; ch < 2; ++ch)
         {
             for (int i = bypassedFrom * blockSize + fadeLength; i < bypassedTo * blockSize; ++i)
