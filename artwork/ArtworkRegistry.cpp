@@ -1,42 +1,51 @@
 #include "artwork/ArtworkRegistry.h"
 
 #include "ArtworkData.h"
+#include "ArtworkSet.h"
 
 #include <cstring>
 
 namespace
 {
-bool isListedName (const char* resourceName)
+struct Picture
 {
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
-        if (std::strcmp (BinaryData::namedResourceList[i], resourceName) == 0)
-            return true;
-    return false;
-}
+    const char* resourceName;
+    const char* const* data;   // the generated pointer, read when looked up
+    int size;
+    const char* fileName;
+};
+
+// Only the pictures this program lists are referred to, so only theirs are linked in.
+#define TOVREL_LISTED_PICTURE(symbol, fileName) Picture { #symbol, &BinaryData::symbol, BinaryData::symbol##Size, fileName },
+const Picture pictures[] = { TOVREL_ARTWORK_SET (TOVREL_LISTED_PICTURE) };
+#undef TOVREL_LISTED_PICTURE
 }
 
 ArtworkResource findArtworkResource (const char* resourceName)
 {
-    // The generated lookup compares only a hash of the name, so a different name with the same
-    // hash would get another picture's bytes; the exact name must be listed too.
-    if (resourceName == nullptr || ! isListedName (resourceName))
+    if (resourceName == nullptr)
         return {};
 
-    ArtworkResource resource;
-    resource.data = BinaryData::getNamedResource (resourceName, resource.size);
-    if (resource.data == nullptr)
-        resource.size = 0;
-    return resource;
+    for (const auto& picture : pictures)
+        if (std::strcmp (picture.resourceName, resourceName) == 0)
+            return { *picture.data, picture.size };
+    return {};
 }
 
 juce::StringArray artworkResourceNames()
 {
-    return juce::StringArray (BinaryData::namedResourceList, BinaryData::namedResourceListSize);
+    juce::StringArray names;
+    for (const auto& picture : pictures)
+        names.add (picture.resourceName);
+    return names;
 }
 
 juce::StringArray artworkFileNames()
 {
-    return juce::StringArray (BinaryData::originalFilenames, BinaryData::namedResourceListSize);
+    juce::StringArray fileNames;
+    for (const auto& picture : pictures)
+        fileNames.add (picture.fileName);
+    return fileNames;
 }
 
 juce::Image loadArtwork (const char* resourceName)

@@ -2,7 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The nine pictures compiled into the plug-in, found by resource name ("HexleyKnob_png").
+// The pictures compiled into a program, found by resource name ("HexleyKnob_png"): all nine, or
+// in a product only those its panel draws (artwork/CMakeLists.txt).
 struct ArtworkResource
 {
     const char* data = nullptr;

@@ -72,7 +72,11 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tovrel <packaging@tovrel.audio>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The runtime libraries, from what the binaries link (never a -dev package).
+# The runtime libraries, from what the binaries link (never a -dev package). The package is built on
+# Debian 12 and installs on 12 and 13: where 13 renamed a library's package, packaging/shlibs.local
+# names both, Debian's own override for one library's dependency.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_TOVREL_SHLIBS_LOCAL "${TOVREL_PACKAGING_DIR}/shlibs.local")
+set(CPACK_PRE_BUILD_SCRIPTS "${TOVREL_PACKAGING_DIR}/shlibs-local.cmake")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

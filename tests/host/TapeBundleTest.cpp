@@ -128,7 +128,7 @@ TEST (TapeBundle, FactoryShowsTheProductsIdentity)
         EXPECT_EQ (std::memcmp (classInfo.cid, classes[i].cid.data(), 16), 0);
         EXPECT_STREQ (classInfo.name, "Tovrel Brannoch Tape");
         EXPECT_STREQ (classInfo.vendor, "Tovrel");
-        EXPECT_STREQ (classInfo.version, "1.0");
+        EXPECT_STREQ (classInfo.version, "1.1");
         EXPECT_STREQ (classInfo.sdkVersion, "VST 3.8.0");
         EXPECT_STREQ (classInfo.subCategories, "Fx");
         EXPECT_EQ (classInfo.cardinality, Steinberg::PClassInfo::kManyInstances);
@@ -147,7 +147,7 @@ TEST (TapeBundle, HostSeesNameVendorCategoryAndParameters)
     EXPECT_EQ (types[0]->name, "Tovrel Brannoch Tape");
     EXPECT_EQ (types[0]->manufacturerName, "Tovrel");
     EXPECT_EQ (types[0]->category, "Fx");
-    EXPECT_EQ (types[0]->version, "1.0");
+    EXPECT_EQ (types[0]->version, "1.1");
     EXPECT_FALSE (types[0]->isInstrument);
 
     auto plugin = HostedPlugin::load (bundlePath, 48000.0, 512);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// Loudness as a mastering engineer reads it, by EBU R128 / ITU-R BS.1770 (the system's libebur128):
+// Loudness as a mastering engineer reads it, by EBU R128 / ITU-R BS.1770 (libebur128):
 // integrated loudness, loudness range and true peak (four-times oversampled) over everything it
 // has seen. Non-finite samples count as silence, as the processor takes them. The gating blocks are
 // kept one by one, not in the library's 0.1 dB histogram, which reads -23.0 LUFS as -22.9.
