@@ -24,7 +24,7 @@ std::array<Rect, numSections + 2> allLabelBands()
     bands[cardLabelBand] = toRectangle (design::cardArea);
     return bands;
 }
-}
+}   // namespace
 
 Rect toRectangle (DesignRect r)
 {
@@ -52,7 +52,7 @@ PictureScale scaleOf (const juce::Image& picture)
 {
     return { picture.getWidth() / (double) designWidth, picture.getHeight() / (double) designHeight };
 }
-}
+}   // namespace
 
 Rect designToPicture (Rect designRect, const juce::Image& picture)
 {

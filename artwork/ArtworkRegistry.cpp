@@ -16,10 +16,11 @@ struct Picture
 };
 
 // Only the pictures this program lists are referred to, so only theirs are linked in.
-#define TOVREL_LISTED_PICTURE(symbol, fileName) Picture { #symbol, &BinaryData::symbol, BinaryData::symbol##Size, fileName },
+#define TOVREL_LISTED_PICTURE(symbol, fileName)                                                                        \
+ Picture { #symbol, &BinaryData::symbol, BinaryData::symbol##Size, fileName },
 const Picture pictures[] = { TOVREL_ARTWORK_SET (TOVREL_LISTED_PICTURE) };
 #undef TOVREL_LISTED_PICTURE
-}
+}   // namespace
 
 ArtworkResource findArtworkResource (const char* resourceName)
 {

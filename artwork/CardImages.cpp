@@ -30,7 +30,7 @@ void drawMedallion (juce::Graphics& g)
     g.drawEllipse (medallion, 2.5f);
     drawHexleyLogo (g, { 98.0f, 148.0f, 64.0f, 64.0f }, juce::Colour (0xfff4d9a5));
 }
-}
+}   // namespace
 
 juce::Image trimToOpaqueArea (const juce::Image& cardFace)
 {

@@ -16,7 +16,7 @@ juce::Path halfRing (float x, float y, float h)
     p.closeSubPath();
     return p;
 }
-}
+}   // namespace
 
 void drawHexleyLogo (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
 {

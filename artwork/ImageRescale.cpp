@@ -52,7 +52,7 @@ juce::Image rescaledOnce (const juce::Image& image, int width, int height)
     copyPixels (result, larger, lastRow);
     return result;
 }
-}
+}   // namespace
 
 juce::Image rescaleHighQuality (const juce::Image& source, int width, int height)
 {
@@ -65,6 +65,7 @@ juce::Image rescaleHighQuality (const juce::Image& source, int width, int height
     // most of them and aliases; halve first until at most one halving is left.
     auto image = source;
     while (image.getWidth() > 2 * width || image.getHeight() > 2 * height)
-        image = rescaledOnce (image, halvedTowards (image.getWidth(), width), halvedTowards (image.getHeight(), height));
+        image = rescaledOnce (image, halvedTowards (image.getWidth(), width),
+                              halvedTowards (image.getHeight(), height));
     return rescaledOnce (image, width, height);
 }

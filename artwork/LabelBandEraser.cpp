@@ -48,7 +48,7 @@ void eraseBand (juce::Image::BitmapData& pixels, PixelBand b)
         }
     }
 }
-}
+}   // namespace
 
 juce::Image eraseLabelBands (const juce::Image& backdrop, const std::vector<int>& bands)
 {
@@ -61,8 +61,7 @@ juce::Image eraseLabelBands (const juce::Image& backdrop, const std::vector<int>
     {
         if (band < 0 || band >= (int) labelBands.size() || pixels.width < 2)
             continue;
-        const auto b = clampedToPicture (bandInPixels (labelBands[(size_t) band], erased),
-                                         pixels.width, pixels.height);
+        const auto b = clampedToPicture (bandInPixels (labelBands[(size_t) band], erased), pixels.width, pixels.height);
         if (b.right > b.left)
             eraseBand (pixels, b);
     }

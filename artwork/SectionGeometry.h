@@ -35,4 +35,7 @@ constexpr bool everySectionIsPlaced() noexcept
 }
 static_assert (everySectionIsPlaced(), "sectionPlaces has a row for every section of the registry, in its order");
 
-constexpr const SectionPlace& sectionPlace (SectionId id) noexcept { return sectionPlaces[indexOf (id)]; }
+constexpr const SectionPlace& sectionPlace (SectionId id) noexcept
+{
+    return sectionPlaces[indexOf (id)];
+}

@@ -17,14 +17,14 @@ float sunspotAlpha (float green, int x, int y, int width, int height)
     const auto darkness = juce::jlimit (0.0f, 0.89f, (0.62f - green) * 2.8f);
     return feather * darkness;
 }
-}
+}   // namespace
 
 juce::Image filmstripFrame (const juce::Image& filmstrip, int index)
 {
     if (! filmstrip.isValid() || index < 0 || index >= filmstripFrameCount)
         return {};
-    return filmstrip.getClippedImage ({ (index % framesPerRow) * frameSize, (index / framesPerRow) * frameSize,
-                                        frameSize, frameSize });
+    return filmstrip.getClippedImage (
+        { (index % framesPerRow) * frameSize, (index / framesPerRow) * frameSize, frameSize, frameSize });
 }
 
 std::vector<juce::Image> filmstripFrames (const juce::Image& filmstrip)
@@ -51,7 +51,8 @@ juce::Image sunspotMask (const juce::Image& sunspotPhotograph)
         for (int x = 0; x < source.width; ++x)
         {
             const auto green = source.getPixelColour (x, y).getFloatGreen();
-            target.setPixelColour (x, y, spotColour.withAlpha (sunspotAlpha (green, x, y, source.width, source.height)));
+            target.setPixelColour (x, y,
+                                   spotColour.withAlpha (sunspotAlpha (green, x, y, source.width, source.height)));
         }
     return mask;
 }

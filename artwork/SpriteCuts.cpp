@@ -13,7 +13,7 @@ juce::Image viewOf (const juce::Image& picture, juce::Rectangle<int> area)
         return {};
     return picture.getClippedImage (area);
 }
-}
+}   // namespace
 
 juce::Image cutSprite (const juce::Image& spriteSheet, juce::Rectangle<int> designRect)
 {

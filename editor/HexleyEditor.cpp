@@ -23,7 +23,7 @@ bool isFullPanelVariant (int variantIndex)
 {
     return variantIndex < 0;
 }
-}
+}   // namespace
 
 //==============================================================================
 HexleyEditor::HexleyEditor (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree,
@@ -188,6 +188,7 @@ void HexleyEditor::copyHistory()
     const auto available = std::min<std::uint32_t> (written, (std::uint32_t) size);
 
     for (std::uint32_t i = 0; i < size; ++i)
-        historyCopy[i] = i < size - available ? 0.0f
-                                              : displaySource->history[(i + written) % size].load (std::memory_order_relaxed);
+        historyCopy[i] = i < size - available
+            ? 0.0f
+            : displaySource->history[(i + written) % size].load (std::memory_order_relaxed);
 }

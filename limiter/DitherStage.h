@@ -12,13 +12,13 @@ class DitherStage
 public:
     // Designs the shaping filter for rate (already accepted by the engine), clears its state,
     // reseeds the generator and sizes the noise buffer to maxFrames. Allocates.
-    void prepare(double rate, std::size_t maxFrames);
+    void prepare (double rate, std::size_t maxFrames);
 
     // Dithers frames x channels interleaved samples in place. Allocation-free.
     // Throws std::invalid_argument("channels") unless channels is 1 or 2, returns for 0 frames,
     // throws std::invalid_argument("null audio") for a null block and
     // std::length_error("dither block exceeds prepared capacity") above the prepared frames.
-    void process(float* samples, std::size_t frames, unsigned channels);
+    void process (float* samples, std::size_t frames, unsigned channels);
 
     struct Shaping
     {

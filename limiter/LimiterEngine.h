@@ -22,16 +22,16 @@ class LimiterEngine
 public:
     enum ParameterId : std::size_t
     {
-        threshold = 0,       // hundredths of a dB, -3000..0
-        unused1 = 1,         // stored, acts on nothing
-        release = 2,         // sets both detectors' rise, 1..100000
-        channel0Gain = 3,    // hundredths of a dB, -3000..0
-        channel1Gain = 4,    // hundredths of a dB, -3000..0
-        unused5 = 5,         // stored, acts on nothing
-        outputCeiling = 6,   // hundredths of a dB, -3000..0
-        reconstruction = 7,  // on when 1
-        ditherOff = 8,       // dither on when 0, off when 1
-        unused9 = 9,         // stored, acts on nothing
+        threshold = 0,        // hundredths of a dB, -3000..0
+        unused1 = 1,          // stored, acts on nothing
+        release = 2,          // sets both detectors' rise, 1..100000
+        channel0Gain = 3,     // hundredths of a dB, -3000..0
+        channel1Gain = 4,     // hundredths of a dB, -3000..0
+        unused5 = 5,          // stored, acts on nothing
+        outputCeiling = 6,    // hundredths of a dB, -3000..0
+        reconstruction = 7,   // on when 1
+        ditherOff = 8,        // dither on when 0, off when 1
+        unused9 = 9,          // stored, acts on nothing
         parameterCount = 10
     };
 
@@ -39,18 +39,18 @@ public:
     {
         std::int32_t minimum, maximum, defaultValue;
     };
-    static constexpr std::array<ParameterRange, parameterCount> parameterRanges{{
-        {-3000, 0, -200},
-        {-3000, 0, -200},
-        {1, 100000, 100},
-        {-3000, 0, 0},
-        {-3000, 0, 0},
-        {0, 1, 1},
-        {-3000, 0, 0},
-        {0, 1, 0},
-        {0, 1, 1},
-        {0, 11, 0},
-    }};
+    static constexpr std::array<ParameterRange, parameterCount> parameterRanges { {
+        { -3000, 0, -200 },
+        { -3000, 0, -200 },
+        { 1, 100000, 100 },
+        { -3000, 0, 0 },
+        { -3000, 0, 0 },
+        { 0, 1, 1 },
+        { -3000, 0, 0 },
+        { 0, 1, 0 },
+        { 0, 1, 1 },
+        { 0, 11, 0 },
+    } };
 
     static constexpr std::uint64_t largestBlock = 0x100000;
 
@@ -58,11 +58,11 @@ public:
 
     // Throws std::invalid_argument "channels" (not 1 or 2), then "maximum frames" (0 or above
     // 1048576), then "supported reconstruction rates: 8000..384000 Hz". Parameters keep their values.
-    void prepare(double sampleRate, std::uint32_t channels, std::uint64_t maxFrames);
+    void prepare (double sampleRate, std::uint32_t channels, std::uint64_t maxFrames);
 
     // Clamps value into the parameter's range; std::out_of_range("parameter ID") for id above 9.
-    void setParameter(std::uint64_t id, std::int32_t value);
-    std::int32_t getParameter(std::uint64_t id) const;
+    void setParameter (std::uint64_t id, std::int32_t value);
+    std::int32_t getParameter (std::uint64_t id) const;
 
     // Brings the coefficients up to date, clears both detectors and the meters.
     void reset();
@@ -70,12 +70,12 @@ public:
     void beginBlock() noexcept;
 
     // Processes frames x channels interleaved samples in place.
-    void process(float* interleaved, std::uint64_t frames);
+    void process (float* interleaved, std::uint64_t frames);
 
     // Meters since the last beginBlock, reset or prepare.
     float lowestGain() const noexcept { return lowest; }
-    float inputPeak(std::size_t channel) const noexcept { return channel < 2 ? inputPeaks[channel] : 0.0f; }
-    float outputPeak(std::size_t channel) const noexcept { return channel < 2 ? outputPeaks[channel] : 0.0f; }
+    float inputPeak (std::size_t channel) const noexcept { return channel < 2 ? inputPeaks[channel] : 0.0f; }
+    float outputPeak (std::size_t channel) const noexcept { return channel < 2 ? outputPeaks[channel] : 0.0f; }
 
     double sampleRate() const noexcept { return rate; }
     std::uint32_t channels() const noexcept { return channelCount; }
@@ -89,8 +89,8 @@ public:
 private:
     void updateCoefficientsIfOutOfDate();
     void clearMeters() noexcept;
-    void applyReconstructionStage(std::size_t n, std::uint32_t nc);
-    void applyLevelStage(std::vector<float>* buffers, std::size_t n, std::uint32_t nc, bool channelGainApplied);
+    void applyReconstructionStage (std::size_t n, std::uint32_t nc);
+    void applyLevelStage (std::vector<float>* buffers, std::size_t n, std::uint32_t nc, bool channelGainApplied);
 
     std::array<std::int32_t, parameterCount> parameters;
     double rate = 44100.0;
@@ -101,14 +101,14 @@ private:
     LimiterCoefficients coeffs;
     double reconDetector = 0.0;
     double levelDetector = 0.0;
-    std::array<float, 2> inputPeaks{};
-    std::array<float, 2> outputPeaks{};
+    std::array<float, 2> inputPeaks {};
+    std::array<float, 2> outputPeaks {};
     float lowest = 1.0f;
 
     std::array<PolyphaseResampler, 2> upsamplers;
     std::array<PolyphaseResampler, 2> downsamplers;
     std::array<std::vector<float>, 2> channelBuffers;
     std::array<std::vector<float>, 2> reconBuffers;
-    std::vector<std::array<float, 2>> gainTrace; // gain applied per sample, per channel
+    std::vector<std::array<float, 2>> gainTrace;   // gain applied per sample, per channel
     DitherStage dither;
 };

@@ -24,7 +24,7 @@ public:
         x2 = x1;
         std::uint32_t value;
         // The borrow test is on the signed difference.
-        if (static_cast<std::int32_t>(t) > 0)
+        if (static_cast<std::int32_t> (t) > 0)
         {
             value = t;
             borrow = 0u;
@@ -37,7 +37,7 @@ public:
         x1 = x0;
         x0 = value;
         s = s * 69069u + 1013904243u;
-        return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(s + value)) * (1.0 / 2147483648.0));
+        return static_cast<float> (static_cast<double> (static_cast<std::int32_t> (s + value)) * (1.0 / 2147483648.0));
     }
 
 private:

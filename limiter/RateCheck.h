@@ -7,4 +7,4 @@ constexpr double highestReconstructionRate = 384000.0;
 // Returns the rate as the engine stores it (rounded to single precision and back), or throws
 // std::invalid_argument("supported reconstruction rates: 8000..384000 Hz") for a rate that is
 // infinite, NaN, below 8000 or above 384000.
-double checkedReconstructionRate(double rate);
+double checkedReconstructionRate (double rate);

@@ -2,7 +2,10 @@
 
 #include "editor/HexleyEditor.h"
 
-bool PluginProduct::hasEditor() const { return true; }
+bool PluginProduct::hasEditor() const
+{
+    return true;
+}
 
 juce::AudioProcessorEditor* PluginProduct::createEditor()
 {

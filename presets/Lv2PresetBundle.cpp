@@ -14,12 +14,16 @@ std::string portValues (const Lv2PresetBundle::Entry& entry)
     std::string ttl;
     for (const auto& [symbol, value] : entry.portValues)
         ttl += "\tlv2:port [\n"
-               "\t\tlv2:symbol " + turtle::literal (symbol) + " ;\n"
-               "\t\tpset:value " + turtle::decimal (value) + "\n"
-               "\t] ;\n";
+               "\t\tlv2:symbol "
+            + turtle::literal (symbol)
+            + " ;\n"
+              "\t\tpset:value "
+            + turtle::decimal (value)
+            + "\n"
+              "\t] ;\n";
     return ttl;
 }
-} // namespace
+}   // namespace
 
 std::string Lv2PresetBundle::presetUri (const FactoryPreset& preset) const
 {
@@ -31,10 +35,13 @@ std::string Lv2PresetBundle::manifestTtl() const
     std::string ttl = prefixes;
 
     for (const auto& entry : entries)
-        ttl += "<" + presetUri (*entry.preset) + ">\n"
-               "\ta pset:Preset ;\n"
-               "\tlv2:appliesTo <" + pluginUri + "> ;\n"
-               "\trdfs:seeAlso <presets.ttl> .\n\n";
+        ttl += "<" + presetUri (*entry.preset)
+            + ">\n"
+              "\ta pset:Preset ;\n"
+              "\tlv2:appliesTo <"
+            + pluginUri
+            + "> ;\n"
+              "\trdfs:seeAlso <presets.ttl> .\n\n";
 
     return ttl;
 }
@@ -45,15 +52,22 @@ std::string Lv2PresetBundle::presetsTtl() const
     const auto stateProperty = "<" + pluginUri + ":StateString>";
 
     for (const auto& entry : entries)
-        ttl += "<" + presetUri (*entry.preset) + ">\n"
-               "\ta pset:Preset ;\n"
-               "\tlv2:appliesTo <" + pluginUri + "> ;\n"
-               "\trdfs:label " + turtle::literal (entry.preset->name) + " ;\n"
-               "\trdfs:comment " + turtle::literal (entry.preset->purpose) + " ;\n"
-               + portValues (entry) +
-               "\tstate:state [\n"
-               "\t\t" + stateProperty + " " + turtle::literal (entry.state.toBase64Encoding().toStdString()) + "\n"
-               "\t] .\n\n";
+        ttl += "<" + presetUri (*entry.preset)
+            + ">\n"
+              "\ta pset:Preset ;\n"
+              "\tlv2:appliesTo <"
+            + pluginUri
+            + "> ;\n"
+              "\trdfs:label "
+            + turtle::literal (entry.preset->name)
+            + " ;\n"
+              "\trdfs:comment "
+            + turtle::literal (entry.preset->purpose) + " ;\n" + portValues (entry)
+            + "\tstate:state [\n"
+              "\t\t"
+            + stateProperty + " " + turtle::literal (entry.state.toBase64Encoding().toStdString())
+            + "\n"
+              "\t] .\n\n";
 
     return ttl;
 }

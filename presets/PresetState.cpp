@@ -37,12 +37,12 @@ bool holdsExactly (const juce::RangedAudioParameter& parameter, double value)
     const auto step = range.interval > 0.0f ? (double) range.interval : 1.0e-4 * (double) (range.end - range.start);
     return std::abs (held - value) <= 0.01 * step;
 }
-} // namespace
+}   // namespace
 
 void applyPreset (EmberFinish& processor, const FactoryPreset& preset)
 {
     const bool sameProduct = preset.variantIndex == processor.getVariantIndex()
-                          || (preset.variantIndex < 0 && processor.isFullChain());
+        || (preset.variantIndex < 0 && processor.isFullChain());
     if (! sameProduct)
         refuse (preset, "belongs to another product than " + processor.getName().toStdString());
 
@@ -58,7 +58,8 @@ void applyPreset (EmberFinish& processor, const FactoryPreset& preset)
         if (! seen.insert (value.id).second)
             refuse (preset, "sets \"" + std::string (value.id) + "\" twice");
         if (! holdsExactly (*parameter, value.value))
-            refuse (preset, "\"" + std::string (value.id) + "\" cannot hold " + juce::String (value.value).toStdString());
+            refuse (preset,
+                    "\"" + std::string (value.id) + "\" cannot hold " + juce::String (value.value).toStdString());
 
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value.value));
     }

@@ -28,4 +28,4 @@ std::string decimal (float value)
     }
     return text;
 }
-} // namespace turtle
+}   // namespace turtle

@@ -11,4 +11,4 @@ std::string literal (const std::string& text);
 
 // The shortest decimal that reads back as the same float ("0.45", not "0.449999988").
 std::string decimal (float value);
-} // namespace turtle
+}   // namespace turtle

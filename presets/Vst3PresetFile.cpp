@@ -26,7 +26,7 @@ uint32_t fourCharacterCode (const std::string& code)
         word = (word << 8) | c;
     return word;
 }
-} // namespace
+}   // namespace
 
 juce::MemoryBlock vst3PresetFile (const std::string& componentClassId, const juce::MemoryBlock& componentState)
 {
@@ -56,5 +56,5 @@ juce::MemoryBlock vst3PresetFile (const std::string& componentClassId, const juc
 std::string vst3ComponentClassId (const std::string& manufacturerCode, const std::string& productCode)
 {
     return hexWord (0xABCDEF01u) + hexWord (0x9182FAEBu) + hexWord (fourCharacterCode (manufacturerCode))
-         + hexWord (fourCharacterCode (productCode));
+        + hexWord (fourCharacterCode (productCode));
 }

@@ -70,7 +70,8 @@ struct BenchPanel
 // The screen a panel of the size lands on at the display scale.
 juce::Image screenFor (int width, int height, float scale)
 {
-    return { juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true };
+    return { juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale),
+             true };
 }
 
 void paintWhole (juce::Component& component, juce::Image& image, float scale)
@@ -173,7 +174,8 @@ void audioSecond (benchmark::State& state, int variant)
         {
             for (int i = 0; i < blockSize; ++i, ++frame)
             {
-                const float tone = 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 110.0f * (float) (frame % rate) / (float) rate);
+                const float tone = 0.5f
+                    * std::sin (2.0f * juce::MathConstants<float>::pi * 110.0f * (float) (frame % rate) / (float) rate);
                 block.setSample (0, i, tone);
                 block.setSample (1, i, 0.8f * tone);
             }
@@ -218,7 +220,8 @@ public:
 private:
     void remember (const std::string& name, double time)
     {
-        const auto found = std::find_if (cpuTimes.begin(), cpuTimes.end(), [&] (const auto& entry) { return entry.first == name; });
+        const auto found = std::find_if (cpuTimes.begin(), cpuTimes.end(),
+                                         [&] (const auto& entry) { return entry.first == name; });
         if (found == cpuTimes.end())
             cpuTimes.push_back ({ name, time });
         else
@@ -227,13 +230,14 @@ private:
 
     double timeOf (const std::string& name) const
     {
-        const auto found = std::find_if (cpuTimes.begin(), cpuTimes.end(), [&] (const auto& entry) { return entry.first == name; });
+        const auto found = std::find_if (cpuTimes.begin(), cpuTimes.end(),
+                                         [&] (const auto& entry) { return entry.first == name; });
         return found == cpuTimes.end() ? 0.0 : found->second;
     }
 
     std::vector<std::pair<std::string, double>> cpuTimes;   // in the runs' order, in milliseconds
 };
-}
+}   // namespace
 
 BENCHMARK_CAPTURE (audioSecond, tape, tapeVariant)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (audioSecond, master, fullVariant)->Unit (benchmark::kMillisecond);

@@ -28,7 +28,7 @@ namespace juce
 {
 // The framework's own single step of the message loop; its modal loops are switched off here.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+}   // namespace juce
 
 namespace
 {
@@ -115,7 +115,8 @@ private:
             {
                 const double t = (double) (position + i) / sampleRate;
                 const double beat = std::exp (-8.0 * std::fmod (t * 2.0, 1.0));
-                const auto sample = (float) (0.316 * (0.6 + 0.4 * beat) * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
+                const auto sample = (float) (0.316 * (0.6 + 0.4 * beat)
+                                             * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
                 buffer.setSample (0, i, sample);
                 buffer.setSample (1, i, sample);
             }
@@ -157,14 +158,15 @@ std::optional<Options> parse (int argc, char** argv)
     }
     return options;
 }
-}
+}   // namespace
 
 int main (int argc, char** argv)
 {
     const auto options = parse (argc, argv);
     if (! options)
     {
-        std::cerr << "usage: panel_load [--product tape|master] [--panel on|off] [--scale 1|2] [--seconds 10] [--size WxH]\n";
+        std::cerr
+            << "usage: panel_load [--product tape|master] [--panel on|off] [--scale 1|2] [--seconds 10] [--size WxH]\n";
         return 2;
     }
 

@@ -63,7 +63,9 @@ void runBlocks (benchmark::State& state, Body&& body)
     }
 
     const double frames = (double) state.iterations() * blockSize;
-    state.counters["per_stereo_sample"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_stereo_sample"] = benchmark::Counter (frames,
+                                                              benchmark::Counter::kIsRate
+                                                                  | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
 }
 
@@ -98,40 +100,61 @@ void runProcessor (benchmark::State& state, Setting setting)
     bool up = false;
 
     juce::MidiBuffer midi;
-    runBlocks (state, [&] (juce::AudioBuffer<float>& block)
-    {
-        if (setting.automated)
-        {
-            up = ! up;
-            for (auto* parameter : amounts)
-                parameter->setValueNotifyingHost (up ? 0.52f : 0.5f);
-        }
-        processor.processBlock (block, midi);
-    });
+    runBlocks (state,
+               [&] (juce::AudioBuffer<float>& block)
+               {
+                   if (setting.automated)
+                   {
+                       up = ! up;
+                       for (auto* parameter : amounts)
+                           parameter->setValueNotifyingHost (up ? 0.52f : 0.5f);
+                   }
+                   processor.processBlock (block, midi);
+               });
 }
 
 constexpr int tapeProduct = (int) indexOf (SectionId::tape), fullChain = -1;
 
-void BM_TapeProduct (benchmark::State& state) { runProcessor (state, { tapeProduct }); }
-void BM_TapeProductPanelOpen (benchmark::State& state) { runProcessor (state, { tapeProduct, false, true }); }
-void BM_FullChain (benchmark::State& state) { runProcessor (state, { fullChain }); }
-void BM_FullChainLimiter (benchmark::State& state) { runProcessor (state, { fullChain, true }); }
-void BM_TapeProductAutomated (benchmark::State& state) { runProcessor (state, { tapeProduct, false, false, true }); }
-void BM_FullChainAutomated (benchmark::State& state) { runProcessor (state, { fullChain, false, false, true }); }
+void BM_TapeProduct (benchmark::State& state)
+{
+    runProcessor (state, { tapeProduct });
+}
+void BM_TapeProductPanelOpen (benchmark::State& state)
+{
+    runProcessor (state, { tapeProduct, false, true });
+}
+void BM_FullChain (benchmark::State& state)
+{
+    runProcessor (state, { fullChain });
+}
+void BM_FullChainLimiter (benchmark::State& state)
+{
+    runProcessor (state, { fullChain, true });
+}
+void BM_TapeProductAutomated (benchmark::State& state)
+{
+    runProcessor (state, { tapeProduct, false, false, true });
+}
+void BM_FullChainAutomated (benchmark::State& state)
+{
+    runProcessor (state, { fullChain, false, false, true });
+}
 
 void BM_OversamplerRoundTrip (benchmark::State& state)
 {
-    juce::dsp::Oversampling<float> oversampler (2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+    juce::dsp::Oversampling<float> oversampler (2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
+                                                true);
     oversampler.initProcessing ((size_t) state.range (1));
     oversampler.reset();
 
-    runBlocks (state, [&] (juce::AudioBuffer<float>& block)
-    {
-        juce::dsp::AudioBlock<float> audio (block);
-        auto oversampled = oversampler.processSamplesUp (audio);
-        benchmark::DoNotOptimize (oversampled.getChannelPointer (0));
-        oversampler.processSamplesDown (audio);
-    });
+    runBlocks (state,
+               [&] (juce::AudioBuffer<float>& block)
+               {
+                   juce::dsp::AudioBlock<float> audio (block);
+                   auto oversampled = oversampler.processSamplesUp (audio);
+                   benchmark::DoNotOptimize (oversampled.getChannelPointer (0));
+                   oversampler.processSamplesDown (audio);
+               });
 }
 
 // Our oversampler (same samples as the framework's, both channels in one register), for comparison.
@@ -140,13 +163,14 @@ void BM_OwnOversamplerRoundTrip (benchmark::State& state)
     PolyphaseOversampler oversampler (2);
     oversampler.initProcessing ((size_t) state.range (1));
 
-    runBlocks (state, [&] (juce::AudioBuffer<float>& block)
-    {
-        juce::dsp::AudioBlock<float> audio (block);
-        auto oversampled = oversampler.processSamplesUp (audio);
-        benchmark::DoNotOptimize (oversampled.getChannelPointer (0));
-        oversampler.processSamplesDown (audio);
-    });
+    runBlocks (state,
+               [&] (juce::AudioBuffer<float>& block)
+               {
+                   juce::dsp::AudioBlock<float> audio (block);
+                   auto oversampled = oversampler.processSamplesUp (audio);
+                   benchmark::DoNotOptimize (oversampled.getChannelPointer (0));
+                   oversampler.processSamplesDown (audio);
+               });
 }
 
 void settings (benchmark::internal::Benchmark* b)
@@ -165,7 +189,8 @@ public:
     {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && run.error_occurred == false && run.iterations > 0)
-                cpuPerFrame.push_back ({ run.benchmark_name(), run.GetAdjustedCPUTime() / perIterationFrames (run.benchmark_name()) });
+                cpuPerFrame.push_back (
+                    { run.benchmark_name(), run.GetAdjustedCPUTime() / perIterationFrames (run.benchmark_name()) });
         ConsoleReporter::ReportRuns (runs);
     }
 
@@ -179,23 +204,29 @@ public:
             const auto slash = name.find ('/');
             const std::string caseName = name.substr (0, slash), arguments = name.substr (slash);
             const auto trip = std::find_if (cpuPerFrame.begin(), cpuPerFrame.end(),
-                                            [&] (const auto& entry) { return entry.first == "BM_OversamplerRoundTrip" + arguments; });
+                                            [&] (const auto& entry)
+                                            { return entry.first == "BM_OversamplerRoundTrip" + arguments; });
             const auto second = arguments.find ('/', 1);
             const std::string rate = arguments.substr (1, second - 1), block = arguments.substr (second + 1);
             if (trip == cpuPerFrame.end())
-                std::printf ("%-28s %8s %6s %12.1f %9s\n", caseName.c_str(), rate.c_str(), block.c_str(), perFrame, "n/a");
+                std::printf ("%-28s %8s %6s %12.1f %9s\n", caseName.c_str(), rate.c_str(), block.c_str(), perFrame,
+                             "n/a");
             else
-                std::printf ("%-28s %8s %6s %12.1f %9.2f\n", caseName.c_str(), rate.c_str(), block.c_str(), perFrame, perFrame / trip->second);
+                std::printf ("%-28s %8s %6s %12.1f %9.2f\n", caseName.c_str(), rate.c_str(), block.c_str(), perFrame,
+                             perFrame / trip->second);
         }
     }
 
 private:
     // The block size is the last argument of the name (".../rate/block").
-    static double perIterationFrames (const std::string& name) { return std::stod (name.substr (name.rfind ('/') + 1)); }
+    static double perIterationFrames (const std::string& name)
+    {
+        return std::stod (name.substr (name.rfind ('/') + 1));
+    }
 
     std::vector<std::pair<std::string, double>> cpuPerFrame;   // in the runs' order, in their time unit (ns)
 };
-} // namespace
+}   // namespace
 
 BENCHMARK (BM_OversamplerRoundTrip)->Apply (settings);
 BENCHMARK (BM_OwnOversamplerRoundTrip)->Apply (settings);

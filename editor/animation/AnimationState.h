@@ -17,9 +17,9 @@ struct AnimationState
     float accentGlow = 0.0f;      // beat pulse gated by the low band
     float midFollower = 0.0f;     // slow follower of the mid band, for the badge's accent detector
     float badgeGlow = 0.0f;
-    float cardClock = 0.0f;       // seconds within the card's 24.78 s cycle
+    float cardClock = 0.0f;   // seconds within the card's 24.78 s cycle
     double overFlashUntil = 0.0;
-    float meterLevel = 0.0f;      // follows limiterReduction
+    float meterLevel = 0.0f;   // follows limiterReduction
     double cardClockStart = 0.0;
     juce::Random random;
     double nextBlinkTime = 0.0;

@@ -39,7 +39,7 @@ void advanceBeatPhase (AnimationState& a, const TickInputs& in, float bps)
     if (! in.beatLocked)
         a.pulsePhase = std::fmod (a.pulsePhase + bps * in.dt, 1.0f);
 }
-}
+}   // namespace
 
 SharedMotion advanceSharedAnimation (AnimationState& a, const TickInputs& in, const EasingSteps& k)
 {

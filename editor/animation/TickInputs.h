@@ -19,7 +19,9 @@ struct TickInputs
 struct EasingSteps
 {
     explicit EasingSteps (float dt) noexcept
-        : k35 (easingCoefficient (dt, 0.035f)), k45 (easingCoefficient (dt, 0.045f)), k75 (easingCoefficient (dt, 0.075f))
+        : k35 (easingCoefficient (dt, 0.035f)),
+          k45 (easingCoefficient (dt, 0.045f)),
+          k75 (easingCoefficient (dt, 0.075f))
     {
     }
 

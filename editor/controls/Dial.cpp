@@ -8,7 +8,7 @@ namespace
 constexpr int dragThreshold = 4;
 constexpr float pressGlowOnDown = 0.28f;
 constexpr float pressGlowOnClick = 0.76f;
-}
+}   // namespace
 
 Dial::Dial() = default;
 
@@ -124,8 +124,8 @@ void Dial::mouseUp (const juce::MouseEvent& e)
 bool Dial::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
-    if (isSectionDial() && key.getKeyCode() == juce::KeyPress::spaceKey
-        && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown())
+    if (isSectionDial() && key.getKeyCode() == juce::KeyPress::spaceKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
+        && ! mods.isAltDown())
     {
         toggleSection();
         return true;

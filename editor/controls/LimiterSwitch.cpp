@@ -14,7 +14,7 @@ const juce::Colour edgeOff { 0xFF817266 }, edgeOn { 0xFFFFC270 };
 const juce::Colour lampGlow { 0xFFFFBB55 }, lampGlowEdge { 0x00FF9F35 };
 const juce::Colour lampOff { 0xFF645342 }, lampOn { 0xFFFFD484 };
 const juce::Colour textOff { 0xFFC8BEB1 }, textOn { 0xFFFFE0A4 };
-}
+}   // namespace colours
 
 constexpr float heldDownPress = 0.45f;
 constexpr float lampDot = 3.2f, lampGlowRadius = 4.8f;
@@ -23,7 +23,7 @@ juce::Rectangle<float> circleAround (juce::Point<float> centre, float diameter)
 {
     return juce::Rectangle<float> (diameter, diameter).withCentre (centre);
 }
-}
+}   // namespace
 
 LimiterSwitch::LimiterSwitch() = default;
 

@@ -23,7 +23,7 @@ const juce::Colour thumbShadow { 0x98000000 };
 const juce::Colour capWash { 0xFF302C29 };
 const juce::Colour engravingShadow { 0xFF180F09 }, engravingHighlight { 0xFFBC9565 };
 const juce::Colour engravingTop { 0xFFFFE7BB }, engravingBottom { 0xFFC49E6D };
-}
+}   // namespace colours
 
 constexpr int rimTicks = 28;
 constexpr float tickLightAngle = 5.64f;   // where the light falls on the knurl from
@@ -43,7 +43,8 @@ void drawKnobRimTicks (juce::Graphics& g, juce::Point<float> centre, float knobW
     {
         const float tickAngle = angle + (float) i * juce::MathConstants<float>::twoPi / (float) rimTicks;
         g.setColour (atAlpha (colours::rimTick, (0.31f * std::cos (tickAngle - tickLightAngle) + 0.52f) * 0.53f));
-        g.drawLine ({ onCircle (centre, 0.439f * knobWidth, tickAngle), onCircle (centre, 0.48f * knobWidth, tickAngle) },
+        g.drawLine ({ onCircle (centre, 0.439f * knobWidth, tickAngle),
+                      onCircle (centre, 0.48f * knobWidth, tickAngle) },
                     thickness);
     }
 }
@@ -58,8 +59,9 @@ void drawKnobPointer (juce::Graphics& g, juce::Point<float> centre, float knobWi
 
     g.setColour (colours::pointerShadow);
     g.strokePath (pointer, { 0.062f * knobWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
-    g.setGradientFill (painting::linearGradient (colours::pointerRoot.interpolatedWith (colours::pointerRootOff, 1.0f - enable),
-                                                 root, colours::pointerTip, tip));
+    g.setGradientFill (
+        painting::linearGradient (colours::pointerRoot.interpolatedWith (colours::pointerRootOff, 1.0f - enable), root,
+                                  colours::pointerTip, tip));
     g.strokePath (pointer, { 0.032f * knobWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
 }
 
@@ -68,7 +70,8 @@ void drawEngravedText (juce::Graphics& g, juce::Label& label)
     const auto bounds = label.getLocalBounds().toFloat();
     const float x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const auto text = label.getText();
-    const auto line = [&] (float dy) { return juce::Rectangle<float> (x + 1.0f, y + dy, std::max (0.0f, w - 2.0f), h); };
+    const auto line = [&] (float dy)
+    { return juce::Rectangle<float> (x + 1.0f, y + dy, std::max (0.0f, w - 2.0f), h); };
 
     g.setFont (label.getFont());
     g.setColour (atAlpha (colours::engravingShadow, 0.85f));
@@ -79,7 +82,7 @@ void drawEngravedText (juce::Graphics& g, juce::Label& label)
                                                  { 0.0f, y + h - 2.0f }));
     painting::drawCentredText (g, text, line (0.0f));
 }
-}
+}   // namespace
 
 MetalLook::MetalLook() = default;
 
@@ -110,8 +113,8 @@ void MetalLook::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, 
     const juce::Rectangle<float> shadow { knob.getX() - spread, knob.getY() - 0.035f * press * w1,
                                           std::max (0.0f, w1 + 2.0f * spread),
                                           std::max (0.0f, knob.getHeight() + 2.0f * spread) };
-    g.setGradientFill (painting::radialGradient (juce::Colours::black.withAlpha (0.66f - 0.22f * press), shadow.getCentre(),
-                                                 juce::Colours::transparentBlack,
+    g.setGradientFill (painting::radialGradient (juce::Colours::black.withAlpha (0.66f - 0.22f * press),
+                                                 shadow.getCentre(), juce::Colours::transparentBlack,
                                                  { shadow.getCentreX(), shadow.getBottom() }));
     g.fillEllipse (shadow);
 
@@ -119,7 +122,8 @@ void MetalLook::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, 
     g.setOpacity (1.0f);
     g.drawImage (dial->getKnobImage(), face);
     if (dial->getEnableLevel() < 1.0f)
-        painting::washImage (g, dial->getKnobImage(), face, atAlpha (colours::knobWash, (1.0f - dial->getEnableLevel()) * 0.62f));
+        painting::washImage (g, dial->getKnobImage(), face,
+                             atAlpha (colours::knobWash, (1.0f - dial->getEnableLevel()) * 0.62f));
 
     const float angle = rotaryStartAngle + (rotaryEndAngle - rotaryStartAngle) * dial->getDisplayPosition();
     drawKnobRimTicks (g, centre, w1, angle);
@@ -161,7 +165,8 @@ void MetalLook::drawLinearSlider (juce::Graphics& g, int x, int y, int width, in
 
     const auto thumb = juce::Rectangle<float> (0.5f * w, 0.39f * w).withCentre ({ centreX, thumbY });
     const auto shadow = thumb.expanded (0.04f * w).translated (0.0f, 0.06f * w);
-    g.setGradientFill (painting::radialGradient (colours::thumbShadow, shadow.getCentre(), juce::Colours::transparentBlack,
+    g.setGradientFill (painting::radialGradient (colours::thumbShadow, shadow.getCentre(),
+                                                 juce::Colours::transparentBlack,
                                                  { shadow.getCentreX(), shadow.getBottom() }));
     g.fillRoundedRectangle (shadow, 2.0f);
 

@@ -31,7 +31,7 @@ juce::String decibelText (double value)
 {
     return juce::String (value, 1) + " dB";
 }
-}
+}   // namespace
 
 PanelControls::PanelControls() = default;
 
@@ -132,9 +132,8 @@ void PanelControls::attachLimiterControls (juce::AudioProcessorValueTreeState& t
     {
         styleFader (index);
         if (auto* parameter = tree.getParameter (faderIds[(size_t) index]))
-            faderAttachments[(size_t) index] = std::make_unique<juce::SliderParameterAttachment> (*parameter,
-                                                                                                    faders[(size_t) index],
-                                                                                                    nullptr);
+            faderAttachments[(size_t) index] =
+                std::make_unique<juce::SliderParameterAttachment> (*parameter, faders[(size_t) index], nullptr);
         faders[(size_t) index].showCurrentState();
     }
 }

@@ -19,7 +19,10 @@ using Rect = juce::Rectangle<int>;
 constexpr int numDials = 2 + (int) numSections;
 constexpr int inputDial = 0;
 constexpr int outputDial = 1;
-constexpr int dialIndexOf (SectionId id) noexcept { return 2 + (int) indexOf (id); }
+constexpr int dialIndexOf (SectionId id) noexcept
+{
+    return 2 + (int) indexOf (id);
+}
 
 inline const Rect inputKnob = toRectangle (design::inputKnob);
 inline const Rect outputKnob = toRectangle (design::outputKnob);
@@ -69,4 +72,4 @@ inline const Rect cardClipArea = toRectangle (design::cardClip);
 inline const Rect card = toRectangle (design::card);
 
 constexpr int meterSegments = 14;
-}
+}   // namespace panel

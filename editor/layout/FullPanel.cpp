@@ -25,7 +25,7 @@ const juce::Colour badgeBody { 0xFF121315 }, badgeRim { 0xFFAD895B };
 const juce::Colour badgeGlowCentre { 0xFFE09840 }, badgeGlowEdge { 0x00FF971C };
 const juce::Colour badgeInk { 0xFFF0DDAB }, badgeInkGlowing { 0xFFFFCC69 }, badgeInkBlinking { 0xFFFFA18A };
 const juce::Colour meterWell { 0xFF382519 };
-}
+}   // namespace colours
 
 constexpr float sectionVeilAlpha = 0.65f, sectionVeilCorner = 5.0f;
 constexpr float titleFont = 0.045f, limiterLabelFont = 0.025f, valueFont = 0.037f;   // of H
@@ -36,7 +36,7 @@ constexpr float segmentDarkOpacity = 0.45f;
 constexpr float badgeLedOffOpacity = 0.72f, overFlashVisible = 0.001f;
 
 const char* const companyNameText = "Corvane";
-}
+}   // namespace
 
 FullPanel::FullPanel (PanelParts& partsToUse, juce::AudioProcessorValueTreeState& tree) : PanelLayout (partsToUse)
 {
@@ -93,9 +93,9 @@ void FullPanel::placeDials()
     controls.dial (panel::inputDial).setBounds (mapFromDesign (panel::inputDialBounds));
     controls.dial (panel::outputDial).setBounds (mapFromDesign (panel::outputDialBounds));
     for (const auto& place : sectionPlaces)
-        controls.sectionDial (place.id).setBounds (mapFromDesign ({ place.fullDialCentre - panel::sectionDialWidth / 2,
-                                                                    panel::sectionDialTop, panel::sectionDialWidth,
-                                                                    panel::sectionDialHeight }));
+        controls.sectionDial (place.id).setBounds (
+            mapFromDesign ({ place.fullDialCentre - panel::sectionDialWidth / 2, panel::sectionDialTop,
+                             panel::sectionDialWidth, panel::sectionDialHeight }));
 
     for (int index = 0; index < panel::numDials; ++index)
     {
@@ -124,8 +124,9 @@ void FullPanel::rescaleImages()
     // Segments overlap their neighbours, so each is larger than its share of the column.
     const float mw = (float) meterRect.getWidth(), mh = (float) meterRect.getHeight();
     const int segmentWidth = std::max (1, juce::roundToInt (std::max (mw - 2.0f * meterInsetX * mw, 0.0f) * 1.2f));
-    const int segmentHeight = std::max (1, juce::roundToInt (std::max (mh - 2.0f * meterInsetY * mh, 0.0f)
-                                                             / (float) panel::meterSegments * 1.9f));
+    const int segmentHeight = std::max (1,
+                                        juce::roundToInt (std::max (mh - 2.0f * meterInsetY * mh, 0.0f)
+                                                          / (float) panel::meterSegments * 1.9f));
     parts.images.rescaleForFullPanel (getWidth(), getHeight(), segmentWidth, segmentHeight);
 }
 
@@ -206,8 +207,9 @@ void FullPanel::paintBackdrop (juce::Graphics& g)
 
     g.setOpacity (1.0f);
     const float displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    drawPictureOver (g, displayScale == 1.0f ? images.scaledBackdrop
-                                             : images.backdropForDisplay (getWidth(), getHeight(), displayScale),
+    drawPictureOver (g,
+                     displayScale == 1.0f ? images.scaledBackdrop
+                                          : images.backdropForDisplay (getWidth(), getHeight(), displayScale),
                      getLocalBounds());
 }
 
@@ -314,7 +316,7 @@ void FullPanel::paintMeter (juce::Graphics& g)
 
     const float lamp = parts.controls.limiterSwitch().getLampLevel();
     const float litCount = juce::jlimit (0.0f, 1.0f, meterFullScale * parts.animation.meterLevel)
-                           * (float) panel::meterSegments * lamp;
+        * (float) panel::meterSegments * lamp;
 
     const auto column = meter.reduced (meterInsetX * meter.getWidth(), meterInsetY * meter.getHeight());
     const float step = column.getHeight() / (float) panel::meterSegments;

@@ -22,7 +22,8 @@ void PanelLayout::setPreparedDrawing (bool shouldPrepare) noexcept
 
 std::size_t PanelLayout::getPreparedPictureBytes() const noexcept
 {
-    std::size_t bytes = pictureBytes (staticLayer.getPicture()) + sampledPictures.memoryBytes() + windowCanvas.memoryBytes();
+    std::size_t bytes = pictureBytes (staticLayer.getPicture()) + sampledPictures.memoryBytes()
+        + windowCanvas.memoryBytes();
     for (const auto& window : windows)
         if (window != nullptr)
             bytes += window->preparedBytes();
@@ -92,8 +93,8 @@ void PanelLayout::advanceWindows (const TickInputs& in, const SharedMotion& shar
         const auto& dial = parts.controls.sectionDial (row.id);
         const float amount = dial.getDisplayedAmount(), enable = dial.getEnableLevel();
         if (window->advance ({ in, shared, parts.animation, amount, enable, k75 }))
-            window->requestRepaints ({ getSectionRect (row.id), mapping, preparedDrawing, parts.animation, amount, enable,
-                                       [this] (juce::Rectangle<int> area) { requestRepaint (area); } });
+            window->requestRepaints ({ getSectionRect (row.id), mapping, preparedDrawing, parts.animation, amount,
+                                       enable, [this] (juce::Rectangle<int> area) { requestRepaint (area); } });
     }
 }
 
@@ -104,8 +105,14 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
         return;
 
     const auto& dial = parts.controls.sectionDial (id);
-    const WindowScene scene { getSectionRect (id), dial.getDisplayedAmount(), dial.getEnableLevel(), (float) getHeight(),
-                              parts.animation, parts.history, mapping, preparedDrawing ? &sampledPictures : nullptr,
+    const WindowScene scene { getSectionRect (id),
+                              dial.getDisplayedAmount(),
+                              dial.getEnableLevel(),
+                              (float) getHeight(),
+                              parts.animation,
+                              parts.history,
+                              mapping,
+                              preparedDrawing ? &sampledPictures : nullptr,
                               preparedDrawing ? &windowCanvas : nullptr };
     ::drawSectionWindow (g, *window, scene);
 }

@@ -51,7 +51,10 @@ public:
     void advance (const TickInputs&, const EasingSteps&, const SharedMotion&);
 
     // A design rectangle (2048 x 683 grid) in editor pixels at the current size.
-    juce::Rectangle<int> mapFromDesign (juce::Rectangle<int> designRect) const noexcept { return mapping.map (designRect); }
+    juce::Rectangle<int> mapFromDesign (juce::Rectangle<int> designRect) const noexcept
+    {
+        return mapping.map (designRect);
+    }
     // The section's animated window in editor pixels; empty where this layout shows none.
     juce::Rectangle<int> getSectionRect (SectionId id) const noexcept { return sectionRects[indexOf (id)]; }
     // The section's window, or nullptr where this layout shows none; tests and the panel-shot tool

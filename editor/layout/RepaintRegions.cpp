@@ -28,7 +28,7 @@ bool joinOnePair (std::vector<juce::Rectangle<int>>& regions)
             }
     return false;
 }
-}
+}   // namespace
 
 void RepaintRegions::add (juce::Rectangle<int> area)
 {

@@ -21,14 +21,14 @@ const juce::Colour plateEdge { 0xFF966A40 };
 const juce::Colour makerName { 0xFF392515 };
 const juce::Colour columnFrame { 0xFF8E623B }, columnWell { 0xFF39291D };
 const juce::Colour companyName { 0xFF553818 };
-}
+}   // namespace colours
 
 // The column is shown enlarged: centred, its top at 14 % of the height, filling at most 86 % of
 // the width and 69 % of the height.
 constexpr float columnWidthShare = 0.86f, columnHeightShare = 0.69f, columnTopShare = 0.14f;
 
 // The panel's proportions, as fractions of the editor's width W or height H.
-constexpr float plateInset = 0.024f, plateCorner = 0.055f;       // of W
+constexpr float plateInset = 0.024f, plateCorner = 0.055f;   // of W
 constexpr float plateEdgeInset = 0.013f, plateEdgeThickness = 0.003f;
 constexpr float frameMargin = 0.014f, frameCorner = 0.047f, columnCorner = 0.04f;
 constexpr float makerFont = 0.045f, titleFont = 0.072f, titleDrop = 0.025f;
@@ -45,7 +45,7 @@ DesignRect titleBandAboveWindow (const SectionPlace& place)
     return band;
 }
 constexpr float companyFont = 0.044f, hintFont = 0.032f;
-constexpr float makerTop = 0.063f, makerHeight = 0.045f;         // of H
+constexpr float makerTop = 0.063f, makerHeight = 0.045f;   // of H
 constexpr float companyTop = 0.877f, companyHeight = 0.032f;
 constexpr float hintTop = 0.917f, hintHeight = 0.03f;
 constexpr float veilAlpha = 0.8f;
@@ -82,7 +82,7 @@ bool isInsideRoundedColumn (juce::Rectangle<int> area, juce::Rectangle<float> co
     const auto inside = area.toFloat();
     return column.reduced (0.0f, corner).contains (inside) || column.reduced (corner, 0.0f).contains (inside);
 }
-}
+}   // namespace
 
 SingleSectionPanel::SingleSectionPanel (PanelParts& partsToUse, juce::AudioProcessorValueTreeState& tree, SectionId id)
     : PanelLayout (partsToUse), section (id)
@@ -151,7 +151,8 @@ void SingleSectionPanel::paint (juce::Graphics& g)
     const float width = (float) getWidth(), height = (float) getHeight();
     const auto column = mapFromDesign (sectionColumns[indexOf (section)]).toFloat();
 
-    staticLayer.draw (g, getLocalBounds(), [this, column] (juce::Graphics& layer) { paintStaticLayer (layer, column); });
+    staticLayer.draw (g, getLocalBounds(),
+                      [this, column] (juce::Graphics& layer) { paintStaticLayer (layer, column); });
     drawCentredTextIfVisible (g, makerNameText, textRow (width, height, makerTop, makerHeight), colours::makerName,
                               panelFont (makerFont * width, true));
 

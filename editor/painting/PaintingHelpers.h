@@ -45,8 +45,8 @@ inline void washImage (juce::Graphics& g, const juce::Image& image, juce::Rectan
     g.drawImage (image, target, juce::RectanglePlacement::stretchToFit, true);
 }
 
-inline juce::ColourGradient radialGradient (juce::Colour centreColour, juce::Point<float> centre, juce::Colour edgeColour,
-                                            juce::Point<float> edge)
+inline juce::ColourGradient radialGradient (juce::Colour centreColour, juce::Point<float> centre,
+                                            juce::Colour edgeColour, juce::Point<float> edge)
 {
     return { centreColour, centre, edgeColour, edge, true };
 }
@@ -56,4 +56,4 @@ inline juce::ColourGradient linearGradient (juce::Colour from, juce::Point<float
 {
     return { from, start, to, end, false };
 }
-}
+}   // namespace painting

@@ -13,4 +13,4 @@ inline juce::Colour titleColour (float enableLevel)
 {
     return titleOff.interpolatedWith (titleOn, enableLevel);
 }
-}
+}   // namespace panelColours

@@ -78,10 +78,10 @@ void drawTippedFace (juce::Graphics& g, const juce::Image& image, juce::Rectangl
 
         juce::Graphics::ScopedSaveState inStrip (g);
         g.reduceClipRegion (strip);
-        g.drawImageTransformed (image, juce::AffineTransform::fromTargetPoints (0.0f, a * ih, top.left.x, top.left.y,
-                                                                                iw, a * ih, top.right.x, top.right.y,
-                                                                                0.0f, b * ih, bottom.left.x,
-                                                                                bottom.left.y));
+        g.drawImageTransformed (image,
+                                juce::AffineTransform::fromTargetPoints (0.0f, a * ih, top.left.x, top.left.y, iw,
+                                                                         a * ih, top.right.x, top.right.y, 0.0f, b * ih,
+                                                                         bottom.left.x, bottom.left.y));
     }
 }
 void drawCardFace (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> card, const CardPose& pose)
@@ -108,7 +108,7 @@ void drawCardFace (juce::Graphics& g, const juce::Image& image, juce::Rectangle<
     else
         drawTippedFace (g, image, face, pose.tilt);
 }
-}
+}   // namespace
 
 void paintPlayingCard (juce::Graphics& g, const PanelImages& images, const DesignMapping& mapping, float clock)
 {

@@ -14,23 +14,59 @@ template <class Register>
 Register splat (short value) noexcept;
 
 template <>
-inline __m128i splat<__m128i> (short value) noexcept { return _mm_set1_epi16 (value); }
-inline __m128i add (__m128i a, __m128i b) noexcept { return _mm_add_epi16 (a, b); }
-inline __m128i sub (__m128i a, __m128i b) noexcept { return _mm_sub_epi16 (a, b); }
-inline __m128i mul (__m128i a, __m128i b) noexcept { return _mm_mullo_epi16 (a, b); }
-inline __m128i highByte (__m128i a) noexcept { return _mm_srli_epi16 (a, 8); }
-inline __m128i lowByte (__m128i a) noexcept { return _mm_and_si128 (a, _mm_set1_epi16 (0xff)); }
+inline __m128i splat<__m128i> (short value) noexcept
+{
+    return _mm_set1_epi16 (value);
+}
+inline __m128i add (__m128i a, __m128i b) noexcept
+{
+    return _mm_add_epi16 (a, b);
+}
+inline __m128i sub (__m128i a, __m128i b) noexcept
+{
+    return _mm_sub_epi16 (a, b);
+}
+inline __m128i mul (__m128i a, __m128i b) noexcept
+{
+    return _mm_mullo_epi16 (a, b);
+}
+inline __m128i highByte (__m128i a) noexcept
+{
+    return _mm_srli_epi16 (a, 8);
+}
+inline __m128i lowByte (__m128i a) noexcept
+{
+    return _mm_and_si128 (a, _mm_set1_epi16 (0xff));
+}
 
 #ifdef __AVX2__
 template <>
-inline __m256i splat<__m256i> (short value) noexcept { return _mm256_set1_epi16 (value); }
-inline __m256i add (__m256i a, __m256i b) noexcept { return _mm256_add_epi16 (a, b); }
-inline __m256i sub (__m256i a, __m256i b) noexcept { return _mm256_sub_epi16 (a, b); }
-inline __m256i mul (__m256i a, __m256i b) noexcept { return _mm256_mullo_epi16 (a, b); }
-inline __m256i highByte (__m256i a) noexcept { return _mm256_srli_epi16 (a, 8); }
-inline __m256i lowByte (__m256i a) noexcept { return _mm256_and_si256 (a, _mm256_set1_epi16 (0xff)); }
+inline __m256i splat<__m256i> (short value) noexcept
+{
+    return _mm256_set1_epi16 (value);
+}
+inline __m256i add (__m256i a, __m256i b) noexcept
+{
+    return _mm256_add_epi16 (a, b);
+}
+inline __m256i sub (__m256i a, __m256i b) noexcept
+{
+    return _mm256_sub_epi16 (a, b);
+}
+inline __m256i mul (__m256i a, __m256i b) noexcept
+{
+    return _mm256_mullo_epi16 (a, b);
+}
+inline __m256i highByte (__m256i a) noexcept
+{
+    return _mm256_srli_epi16 (a, 8);
+}
+inline __m256i lowByte (__m256i a) noexcept
+{
+    return _mm256_and_si256 (a, _mm256_set1_epi16 (0xff));
+}
 #endif
-} // namespace lanes
+}   // namespace lanes
 
 // Sample positions in 65536ths of a pixel, one per 32-bit lane, to their 256ths within the pixel:
 // the weights fx and fy that the renderer's bilinear fill steps by.
@@ -57,4 +93,4 @@ Register bilinearChannels (Register topLeft, Register topRight, Register bottomL
     const auto low = add (mul (lowByte (top), upper), mul (lowByte (bottom), fy));
     return highByte (add (add (high, highByte (low)), splat<Register> (128)));
 }
-} // namespace
+}   // namespace

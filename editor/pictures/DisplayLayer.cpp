@@ -28,10 +28,11 @@ void DisplayLayer::draw (juce::Graphics& g, juce::Rectangle<int> area, const Pai
     {
         // Kept without alpha: the layer is opaque, and the renderer copies opaque pixels where it
         // would blend pixels that carry an alpha channel.
-        picture = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
+        picture = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), true,
+                               juce::SoftwareImageType());
         juce::Graphics layer (picture);
-        layer.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
-                                .scaled (scale));
+        layer.addTransform (
+            juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
         paintLayer (layer);
         paintedArea = area;
         paintedScale = scale;

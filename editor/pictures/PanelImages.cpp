@@ -21,7 +21,7 @@ std::vector<int> allLabelBands()
     std::iota (bands.begin(), bands.end(), 0);
     return bands;
 }
-}
+}   // namespace
 
 void PanelImages::loadSharedPictures()
 {

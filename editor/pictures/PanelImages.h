@@ -40,8 +40,8 @@ struct PanelImages
     juce::Image spriteSheet;
     juce::Image knobImage;
     juce::Image faderCapImage;
-    juce::Image columnImage;       // single-section panel
-    juce::Image lampOffImage, lampOnImage, redLampImage;     // full panel
+    juce::Image columnImage;                               // single-section panel
+    juce::Image lampOffImage, lampOnImage, redLampImage;   // full panel
     juce::Image segmentOffCell, segmentOnCell, redSegmentCell;
     juce::Image segmentOffImage, segmentOnImage, redSegmentImage;   // at the meter segment size
     MeterSegments displaySegments;   // the segment size times the display scale, when not 1

@@ -31,7 +31,8 @@ struct Source
     // The pixel and its right-hand neighbour in the low 64 bits of a register.
     __m128i pairAt (int x, int y) const noexcept
     {
-        return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pixels + (ptrdiff_t) y * lineStride + (ptrdiff_t) x * 4));
+        return _mm_loadl_epi64 (
+            reinterpret_cast<const __m128i*> (pixels + (ptrdiff_t) y * lineStride + (ptrdiff_t) x * 4));
     }
 };
 
@@ -130,7 +131,8 @@ std::pair<int, int> columnsWithin (std::int64_t start, std::int64_t step, std::i
         from = start < limit ? 0 : (start - limit) / -step + 1;
         to = start < 0 ? 0 : start / -step + 1;
     }
-    const auto column = [first, last] (std::int64_t k) { return (int) std::clamp<std::int64_t> (first + k, first, last); };
+    const auto column = [first, last] (std::int64_t k)
+    { return (int) std::clamp<std::int64_t> (first + k, first, last); };
     return { column (from), std::max (column (from), column (to)) };
 }
 
@@ -156,7 +158,8 @@ void sampleRow (std::uint32_t* line, const Source& src, int first, int last, std
     const auto alongY = columnsWithin (hiY, stepY, (std::int64_t) (src.height - 1) << 16, first, last);
     const int insideFirst = std::max (alongX.first, alongY.first);
     const int insideLast = std::max (insideFirst, std::min (alongX.second, alongY.second));
-    const auto positionAt = [&] (int column, std::int64_t start, std::int64_t step) { return start + step * (column - first); };
+    const auto positionAt = [&] (int column, std::int64_t start, std::int64_t step)
+    { return start + step * (column - first); };
 
     sampleColumns (line, src, first, insideFirst, hiX, hiY, stepX, stepY);
     const int sampled = sampleInsideAvx2 (line, src.pixels, src.lineStride, insideFirst, insideLast,
@@ -192,7 +195,7 @@ std::pair<int, int> spanOnImage (float u, float v, float du, float dv, const Sou
         return { 0, 0 };
     return { juce::jlimit (0, columns, (int) std::floor (first)), juce::jlimit (0, columns, (int) std::ceil (last)) };
 }
-}
+}   // namespace
 
 juce::Rectangle<int> sampledArea (const juce::Image& image, const juce::AffineTransform& toScreen)
 {
@@ -220,8 +223,10 @@ void sampleImageInto (juce::Image& picture, const juce::Image& image, const juce
         toImage.transformPoint (u, v);
         const auto span = spanOnImage (u, v, toImage.mat00, toImage.mat10, src, area.getWidth());
         std::fill (line, line + area.getWidth(), 0u);
-        const auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepX * span.first;
-        const auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels + stepY * span.first;
+        const auto hiX = (std::int64_t) (u * (float) (subPixels * subPixels)) - halfPixel * subPixels
+            + stepX * span.first;
+        const auto hiY = (std::int64_t) (v * (float) (subPixels * subPixels)) - halfPixel * subPixels
+            + stepY * span.first;
         sampleRow (line, src, span.first, span.second, hiX, hiY, stepX, stepY);
     }
 }
@@ -245,8 +250,9 @@ void drawScreenPicture (juce::Graphics& g, const juce::Image& picture, juce::Poi
     constexpr float nudge = 1.0f / 64.0f;
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
-    g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) origin.x + nudge, (float) origin.y + nudge)
-                                         .scaled (1.0f / scale));
+    g.drawImageTransformed (picture,
+                            juce::AffineTransform::translation ((float) origin.x + nudge, (float) origin.y + nudge)
+                                .scaled (1.0f / scale));
     g.setOpacity (1.0f);
 }
 
@@ -267,7 +273,8 @@ void drawPictureOver (juce::Graphics& g, const juce::Image& picture, juce::Recta
     drawScreenPicture (g, picture.getClippedImage (under), corner.roundToInt() + under.getPosition(), 1.0f);
 }
 
-void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement, float opacity)
+void drawImageSampled (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& placement,
+                       float opacity)
 {
     opacity = juce::jlimit (0.0f, 1.0f, opacity);
     if (! image.isValid() || opacity <= 0.0f || placement.isSingularity())

@@ -46,7 +46,9 @@ inline std::size_t pictureBytes (const juce::Image& picture) noexcept
 {
     if (! picture.isValid())
         return 0;
-    const auto pixelBytes = picture.getFormat() == juce::Image::RGB ? 3u : picture.getFormat() == juce::Image::ARGB ? 4u : 1u;
+    const auto pixelBytes = picture.getFormat() == juce::Image::RGB ? 3u
+        : picture.getFormat() == juce::Image::ARGB                  ? 4u
+                                                                    : 1u;
     return (std::size_t) picture.getWidth() * (std::size_t) picture.getHeight() * pixelBytes;
 }
 
@@ -55,5 +57,5 @@ inline std::size_t pictureBytes (const juce::Image& picture) noexcept
 inline bool isSameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b) noexcept
 {
     return a.mat00 == b.mat00 && a.mat01 == b.mat01 && a.mat02 == b.mat02 && a.mat10 == b.mat10 && a.mat11 == b.mat11
-           && a.mat12 == b.mat12;
+        && a.mat12 == b.mat12;
 }

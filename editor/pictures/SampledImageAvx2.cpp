@@ -31,7 +31,7 @@ __m256i blendFour (__m256i above, __m256i below, __m256i wx, __m256i wy) noexcep
     // Each half's two pixels sit in its low 64 bits: bring the four together.
     return _mm256_permute4x64_epi64 (packed, 0x08);
 }
-} // namespace
+}   // namespace
 
 int sampleInsideAvx2 (std::uint32_t* line, const std::uint8_t* pixels, int lineStride, int first, int last,
                       std::int64_t hiX, std::int64_t hiY, std::int64_t stepX, std::int64_t stepY) noexcept

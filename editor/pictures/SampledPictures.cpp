@@ -22,7 +22,8 @@ void SampledPictures::draw (juce::Graphics& g, const juce::Image& image, const j
         drawScreenPicture (g, sampled.picture, sampled.origin, opacity);
 }
 
-const SampledPictures::Picture& SampledPictures::pictureOf (const juce::Image& image, const juce::AffineTransform& toScreen)
+const SampledPictures::Picture& SampledPictures::pictureOf (const juce::Image& image,
+                                                            const juce::AffineTransform& toScreen)
 {
     ++draws;
     for (auto& entry : entries)

@@ -12,10 +12,22 @@ namespace
 {
 // The renderer's premultiplied pixel arithmetic on 0xAARRGGBB words: red and blue ("even"), alpha
 // and green ("odd") in two 16-bit halves each.
-inline std::uint32_t evenBytes (std::uint32_t p) noexcept { return p & 0x00ff00ffu; }
-inline std::uint32_t oddBytes (std::uint32_t p) noexcept { return (p >> 8) & 0x00ff00ffu; }
-inline std::uint32_t highBytes (std::uint32_t x) noexcept { return (x >> 8) & 0x00ff00ffu; }
-inline std::uint32_t clamped (std::uint32_t x) noexcept { return (x | (0x01000100u - highBytes (x))) & 0x00ff00ffu; }
+inline std::uint32_t evenBytes (std::uint32_t p) noexcept
+{
+    return p & 0x00ff00ffu;
+}
+inline std::uint32_t oddBytes (std::uint32_t p) noexcept
+{
+    return (p >> 8) & 0x00ff00ffu;
+}
+inline std::uint32_t highBytes (std::uint32_t x) noexcept
+{
+    return (x >> 8) & 0x00ff00ffu;
+}
+inline std::uint32_t clamped (std::uint32_t x) noexcept
+{
+    return (x | (0x01000100u - highBytes (x))) & 0x00ff00ffu;
+}
 
 inline void blendChannelsOver (std::uint32_t& dest, std::uint32_t rb, std::uint32_t ag) noexcept
 {
@@ -48,7 +60,9 @@ inline __m128i blendTwo (__m128i dest, __m128i src) noexcept
     const auto zero = _mm_setzero_si128();
     const auto s = _mm_unpacklo_epi8 (src, zero);
     const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (s, 0xff), 0xff);
-    const auto d = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (dest, zero), _mm_sub_epi16 (_mm_set1_epi16 (256), alpha)), 8);
+    const auto d = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (dest, zero),
+                                                    _mm_sub_epi16 (_mm_set1_epi16 (256), alpha)),
+                                   8);
     return _mm_packus_epi16 (_mm_add_epi16 (s, d), zero);
 }
 
@@ -161,8 +175,10 @@ struct RadialColours
             __m128 distance;
             if (transformed)
             {
-                const auto u = _mm_add_ps (_mm_mul_ps (px, _mm_set1_ps ((float) inverse.mat00)), _mm_set1_ps ((float) lineX));
-                const auto v = _mm_add_ps (_mm_mul_ps (px, _mm_set1_ps ((float) inverse.mat10)), _mm_set1_ps ((float) lineY));
+                const auto u = _mm_add_ps (_mm_mul_ps (px, _mm_set1_ps ((float) inverse.mat00)),
+                                           _mm_set1_ps ((float) lineX));
+                const auto v = _mm_add_ps (_mm_mul_ps (px, _mm_set1_ps ((float) inverse.mat10)),
+                                           _mm_set1_ps ((float) lineY));
                 distance = _mm_add_ps (_mm_mul_ps (u, u), _mm_mul_ps (v, v));
             }
             else
@@ -172,7 +188,8 @@ struct RadialColours
             }
             auto index = _mm_cvtps_epi32 (_mm_mul_ps (_mm_sqrt_ps (distance), scaleBy));
             // min (index, last), and last wherever the distance reaches the edge.
-            const auto beyond = _mm_or_si128 (_mm_castps_si128 (_mm_cmpge_ps (distance, limit)), _mm_cmpgt_epi32 (index, last));
+            const auto beyond = _mm_or_si128 (_mm_castps_si128 (_mm_cmpge_ps (distance, limit)),
+                                              _mm_cmpgt_epi32 (index, last));
             index = _mm_or_si128 (_mm_and_si128 (beyond, last), _mm_andnot_si128 (beyond, index));
             alignas (16) std::int32_t at[4];
             _mm_store_si128 (reinterpret_cast<__m128i*> (at), index);
@@ -206,7 +223,10 @@ struct GradientFill
         row = canvas.line (y);
         colours.setY (y);
     }
-    void handleEdgeTablePixel (int x, int level) const noexcept { blendOver (row[x], colours.at (x), (std::uint32_t) level); }
+    void handleEdgeTablePixel (int x, int level) const noexcept
+    {
+        blendOver (row[x], colours.at (x), (std::uint32_t) level);
+    }
     void handleEdgeTablePixelFull (int x) const noexcept { blendOver (row[x], colours.at (x)); }
     void handleEdgeTableLine (int x, int width, int level) const noexcept
     {
@@ -221,7 +241,7 @@ struct GradientFill
     void handleEdgeTableLineFull (int x, int width) const noexcept { handleEdgeTableLine (x, width, 255); }
 };
 
-} // namespace
+}   // namespace
 
 bool WindowCanvas::begin (juce::Graphics& g, juce::Rectangle<int> window)
 {

@@ -38,8 +38,8 @@ public:
 private:
     juce::Rectangle<int> reachOf (const juce::Path&) const;
 
-    juce::Image pixels;        // ARGB, at least the area's size, reused from paint to paint
-    juce::Rectangle<int> area; // the screen pixels being composed
+    juce::Image pixels;           // ARGB, at least the area's size, reused from paint to paint
+    juce::Rectangle<int> area;    // the screen pixels being composed
     juce::Rectangle<int> drawn;   // the part of them the layers reached
     juce::AffineTransform screen;
 };

@@ -29,7 +29,7 @@ juce::Path waveformPath (const std::array<float, DisplayRecord::historySize>& hi
     }
     return wave;
 }
-}
+}   // namespace
 
 // The waveform changes with every new chunk of history while there is a level to show it.
 bool AttackWindow::advance (const WindowTick& tick)

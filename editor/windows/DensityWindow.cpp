@@ -12,7 +12,7 @@ const juce::Colour haloColour { 0xFFFF8326 }, dotColour { 0xFFFFCC73 }, dotColou
 
 constexpr int points = 72;
 constexpr float goldenAngle = 2.399963f;
-}
+}   // namespace
 
 bool DensityWindow::advance (const WindowTick& tick)
 {

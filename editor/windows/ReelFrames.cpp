@@ -58,7 +58,8 @@ bool ReelFrames::turnFitsBudget (const juce::Image& reel, const juce::AffineTran
 void ReelFrames::forgetFramesUnlessPreparedFor (const juce::Image& reel, const juce::AffineTransform& toScreen,
                                                 juce::Point<float> centre)
 {
-    if (reel.getPixelData() == preparedReel && isSameTransform (toScreen, preparedTransform) && centre == preparedCentre)
+    if (reel.getPixelData() == preparedReel && isSameTransform (toScreen, preparedTransform)
+        && centre == preparedCentre)
         return;
     for (auto& frame : frames)
         frame = {};
@@ -69,7 +70,7 @@ void ReelFrames::forgetFramesUnlessPreparedFor (const juce::Image& reel, const j
 }
 
 const ReelFrames::Frame& ReelFrames::frameAt (int index, const juce::Image& reel, const juce::AffineTransform& toScreen,
-                                             juce::Point<float> centre)
+                                              juce::Point<float> centre)
 {
     auto& frame = frames[(size_t) index];
     if (frame.picture.isValid())

@@ -5,11 +5,11 @@
 
 namespace
 {
-constexpr float fullyEnabled = 0.999f;    // from this on "OFF" is gone
-constexpr float offFont = 0.038f;         // of H
+constexpr float fullyEnabled = 0.999f;   // from this on "OFF" is gone
+constexpr float offFont = 0.038f;        // of H
 
 const juce::Colour offColour { 0xFFA9A9A9 };
-}
+}   // namespace
 
 juce::Image ownPixels (const juce::Image& view)
 {

@@ -25,7 +25,7 @@ struct WindowScene
     juce::Rectangle<int> window;   // in editor pixels
     float amount = 0.0f;
     float enable = 1.0f;
-    float panelHeight = 0.0f;      // the "OFF" is sized by the editor's height
+    float panelHeight = 0.0f;   // the "OFF" is sized by the editor's height
     const AnimationState& animation;
     const std::array<float, DisplayRecord::historySize>& history;
     const DesignMapping& mapping;
@@ -44,9 +44,9 @@ struct WindowTick
     const TickInputs& in;
     const SharedMotion& shared;
     const AnimationState& animation;
-    float amount = 0.0f;    // its dial's eased amount
-    float enable = 1.0f;    // and on/off level
-    float k75 = 0.0f;       // the 75 ms easing step
+    float amount = 0.0f;   // its dial's eased amount
+    float enable = 1.0f;   // and on/off level
+    float k75 = 0.0f;      // the 75 ms easing step
 
     bool isShowing() const noexcept { return enable > visibleEnable; }
 };
@@ -56,7 +56,7 @@ struct WindowRepaint
 {
     juce::Rectangle<int> window;   // in editor pixels
     const DesignMapping& mapping;
-    bool prepared;                 // drawn through prepared pictures (the panel's way)
+    bool prepared;   // drawn through prepared pictures (the panel's way)
     const AnimationState& animation;
     float amount, enable;
     std::function<void (juce::Rectangle<int>)> request;
@@ -102,8 +102,10 @@ void drawSectionWindow (juce::Graphics&, SectionWindow&, const WindowScene&);
 juce::AffineTransform placementInto (const juce::Image&, juce::Rectangle<float> target);
 
 // One of a window's images through a transform (editor pixels) at an opacity, the scene's way.
-void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, const juce::AffineTransform&, float opacity);
-void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, juce::Rectangle<float> target, float opacity);
+void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, const juce::AffineTransform&,
+                      float opacity);
+void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, juce::Rectangle<float> target,
+                      float opacity);
 
 // A picture cut from a sheet with pixels of its own: read as a view into a whole sheet, every row
 // of a picture drawn turned or stretched on every tick would be a sheet's width away from the last.

@@ -35,7 +35,7 @@ constexpr bool everySectionHasAWindow() noexcept
     return true;
 }
 static_assert (everySectionHasAWindow(), "windowTable has a row for every section of the registry, in its order");
-} // namespace
+}   // namespace
 
 std::unique_ptr<SectionWindow> makeSectionWindow (SectionId id)
 {

@@ -24,13 +24,13 @@ float smoothstep (float a)
 }
 
 // A filmstrip frame stretched into the sun's square and turned with the disc.
-void drawTurnedFrame (juce::Graphics& g, const WindowScene& scene, const juce::Image& frame, juce::Rectangle<float> square,
-                      float angle, float opacity)
+void drawTurnedFrame (juce::Graphics& g, const WindowScene& scene, const juce::Image& frame,
+                      juce::Rectangle<float> square, float angle, float opacity)
 {
     if (! frame.isValid())
         return;
-    drawWindowImage (g, scene, frame, placementInto (frame, square).rotated (angle, square.getCentreX(), square.getCentreY()),
-                     opacity);
+    drawWindowImage (g, scene, frame,
+                     placementInto (frame, square).rotated (angle, square.getCentreX(), square.getCentreY()), opacity);
 }
 
 // Frame f of the pale and the red filmstrip, the red one over the pale by the sun's colour s.
@@ -61,7 +61,8 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
     const float margin = (0.14f * halo + 0.08f) * size;
     const auto centre = sun.centre;
     const auto gradient = painting::radialGradient (atAlpha (sunColour, (0.45f * halo + 0.32f) * strength), centre,
-                                                    sunColour.withAlpha (0.0f), { centre.x + size / 2.0f + margin, centre.y });
+                                                    sunColour.withAlpha (0.0f),
+                                                    { centre.x + size / 2.0f + margin, centre.y });
     juce::Path shape;
     shape.addEllipse (sun.square.expanded (margin));
     // On the window's own picture where the panel composes it: alone there, it comes out as the
@@ -97,7 +98,8 @@ void drawDisc (juce::Graphics& g, const WindowScene& scene, const SheenWindow::P
     const int n = juce::jlimit (0, loopLength - 1, (int) motion.frame);
     const float between = motion.frame - (float) n;
     const float angle = discAngle (scene, motion);
-    const auto frame = [&] (int f, float weight) { drawSunFrame (g, scene, pictures, f, weight, s, sun.square, angle); };
+    const auto frame = [&] (int f, float weight)
+    { drawSunFrame (g, scene, pictures, f, weight, s, sun.square, angle); };
 
     frame (n + loopStart, strength);
     if (n < loopLength - 1)
@@ -131,7 +133,7 @@ void drawSunspots (juce::Graphics& g, const WindowScene& scene, const juce::Imag
         drawWindowImage (g, scene, mask, spot, 0.9f * strength);
     }
 }
-}
+}   // namespace
 
 // The pictures drawn turned or stretched on every tick get pixels of their own.
 void SheenWindow::preparePictures (const juce::Image&)

@@ -15,9 +15,9 @@ public:
     // What moves between ticks; tests and the panel-shot tool pose it.
     struct Motion
     {
-        float frame = 0.0f;          // filmstrip position, 0..32
-        float angle = 0.0f;          // the disc's turn
-        float spotAngle = -0.45f;    // sunspot rotation; starts behind the limb
+        float frame = 0.0f;         // filmstrip position, 0..32
+        float angle = 0.0f;         // the disc's turn
+        float spotAngle = -0.45f;   // sunspot rotation; starts behind the limb
     } motion;
 
     // The two filmstrips' frames (pale and red) and the sunspots' mask.

@@ -30,7 +30,7 @@ float lampBrightness (const AnimationState& a, float amount, float enable)
 {
     return juce::jlimit (0.0f, 1.0f, (0.42f * a.pulseGlow + 0.58f * a.levelGlow) * amount * 1.8f) * enable;
 }
-} // namespace
+}   // namespace
 
 void TapeWindow::preparePictures (const juce::Image& spriteSheet)
 {

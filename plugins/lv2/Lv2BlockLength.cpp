@@ -40,7 +40,7 @@ std::optional<long long> wholeNumber (const LV2_Options_Option& option, const LV
     }
     return std::nullopt;
 }
-} // namespace
+}   // namespace
 
 namespace lv2BlockLength
 {
@@ -67,4 +67,4 @@ int fromOptions (const LV2_Feature* const* features, const LV2_URID_Map& map) no
     const auto chosen = maximum.value_or (nominal.value_or (withoutOption));
     return chosen > 0 ? (int) std::min<long long> (chosen, largest) : withoutOption;
 }
-} // namespace lv2BlockLength
+}   // namespace lv2BlockLength

@@ -13,4 +13,4 @@ constexpr int withoutOption = 8192;
 constexpr int largest = 32768;   // bounds the memory a host's option can make us take
 
 int fromOptions (const LV2_Feature* const* features, const LV2_URID_Map&) noexcept;
-} // namespace lv2BlockLength
+}   // namespace lv2BlockLength

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #ifndef TOVREL_LV2_URI
- #error "Each product defines its LV2 URI"
+# error "Each product defines its LV2 URI"
 #endif
 
 namespace
@@ -23,8 +23,14 @@ const LV2_URID_Map* uridMap (const LV2_Feature* const* features)
     return nullptr;
 }
 
-Lv2Plugin& pluginOf (LV2_Handle handle) { return *static_cast<Lv2Plugin*> (handle); }
-Lv2Ui& uiOf (LV2UI_Handle handle) { return *static_cast<Lv2Ui*> (handle); }
+Lv2Plugin& pluginOf (LV2_Handle handle)
+{
+    return *static_cast<Lv2Plugin*> (handle);
+}
+Lv2Ui& uiOf (LV2UI_Handle handle)
+{
+    return *static_cast<Lv2Ui*> (handle);
+}
 
 LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features)
 {
@@ -79,16 +85,14 @@ const void* uiExtensionData (const char* uri)
 const LV2UI_Descriptor uiDescriptor {
     uiUri.c_str(),
     [] (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
-        LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle {
-        return Lv2Ui::create (features, write, controller, widget);
-    },
+        LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle
+    { return Lv2Ui::create (features, write, controller, widget); },
     [] (LV2UI_Handle handle) { delete &uiOf (handle); },
-    [] (LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
-        uiOf (handle).portEvent (port, size, format, buffer);
-    },
+    [] (LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer)
+    { uiOf (handle).portEvent (port, size, format, buffer); },
     uiExtensionData,
 };
-} // namespace
+}   // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
 {

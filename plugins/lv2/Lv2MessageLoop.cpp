@@ -21,4 +21,7 @@ struct Lv2HostDrivenLoop::Shared
 Lv2HostDrivenLoop::Lv2HostDrivenLoop() : shared (std::make_unique<Shared>()) {}
 Lv2HostDrivenLoop::~Lv2HostDrivenLoop() = default;
 
-void Lv2HostDrivenLoop::processPendingEvents() { shared->loop->processPendingEvents(); }
+void Lv2HostDrivenLoop::processPendingEvents()
+{
+    shared->loop->processPendingEvents();
+}

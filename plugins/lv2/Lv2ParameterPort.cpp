@@ -2,7 +2,10 @@
 
 namespace lv2ParameterPort
 {
-bool isSwitch (const juce::AudioProcessorParameter& parameter) { return parameter.isBoolean(); }
+bool isSwitch (const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.isBoolean();
+}
 
 float portValue (const juce::AudioProcessorParameter& parameter, float normalised)
 {
@@ -25,4 +28,4 @@ float normalisedValue (const juce::AudioProcessorParameter& parameter, float val
 
     return juce::jlimit (0.0f, 1.0f, value);
 }
-} // namespace lv2ParameterPort
+}   // namespace lv2ParameterPort

@@ -12,4 +12,4 @@ bool isSwitch (const juce::AudioProcessorParameter&);
 // clamped into the range, a switch on from 0.5.
 float portValue (const juce::AudioProcessorParameter&, float normalised);
 float normalisedValue (const juce::AudioProcessorParameter&, float portValue);
-} // namespace lv2ParameterPort
+}   // namespace lv2ParameterPort

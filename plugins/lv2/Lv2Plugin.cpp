@@ -139,7 +139,8 @@ void Lv2Plugin::rememberHostValues() noexcept
 
 bool Lv2Plugin::isKnownHostValue (int parameterIndex, float value) const noexcept
 {
-    return juce::isPositiveAndBelow (parameterIndex, parameters.size()) && hostValues[(size_t) parameterIndex].load() == value;
+    return juce::isPositiveAndBelow (parameterIndex, parameters.size())
+        && hostValues[(size_t) parameterIndex].load() == value;
 }
 
 // The state is the processor's saved block as the framework's Base64 text, the form 1.0.0 stored.

@@ -17,11 +17,15 @@ constexpr uint32_t enabled = latency + 1;
 constexpr uint32_t events = enabled + 1;
 constexpr uint32_t firstParameter = events + 1;
 
-constexpr uint32_t parameterPort (int parameterIndex) noexcept { return firstParameter + (uint32_t) parameterIndex; }
+constexpr uint32_t parameterPort (int parameterIndex) noexcept
+{
+    return firstParameter + (uint32_t) parameterIndex;
+}
 
 // The parameter a port carries, or -1 for the other ports.
 constexpr int parameterIndexOf (uint32_t port, int numParameters) noexcept
 {
-    return port >= firstParameter && port < firstParameter + (uint32_t) numParameters ? (int) (port - firstParameter) : -1;
+    return port >= firstParameter && port < firstParameter + (uint32_t) numParameters ? (int) (port - firstParameter)
+                                                                                      : -1;
 }
-} // namespace lv2Ports
+}   // namespace lv2Ports

@@ -5,8 +5,11 @@
 
 namespace
 {
-LV2_URID mapped (const LV2_URID_Map& map, const char* uri) { return map.map (map.handle, uri); }
-} // namespace
+LV2_URID mapped (const LV2_URID_Map& map, const char* uri)
+{
+    return map.map (map.handle, uri);
+}
+}   // namespace
 
 Lv2Transport::Lv2Transport (const LV2_URID_Map& map)
     : objectType (mapped (map, LV2_ATOM__Object)),
@@ -26,8 +29,8 @@ void Lv2Transport::read (const LV2_Atom_Sequence* events, uint32_t numSamples, d
 {
     if (events != nullptr)
         LV2_ATOM_SEQUENCE_FOREACH (events, event)
-            if (event->body.type == objectType || event->body.type == blankType)
-                readPosition (*reinterpret_cast<const LV2_Atom_Object*> (&event->body));
+    if (event->body.type == objectType || event->body.type == blankType)
+        readPosition (*reinterpret_cast<const LV2_Atom_Object*> (&event->body));
 
     if (known && playing && sampleRate > 0.0)
         beats += (double) numSamples * bpm / (60.0 * sampleRate);
@@ -41,7 +44,8 @@ void Lv2Transport::readPosition (const LV2_Atom_Object& object) noexcept
     const LV2_Atom *bpmAtom = nullptr, *beatAtom = nullptr, *speedAtom = nullptr;
     lv2_atom_object_get (&object, beatsPerMinute, &bpmAtom, beat, &beatAtom, speed, &speedAtom, 0);
 
-    const auto number = [this] (const LV2_Atom* atom, double& value) {
+    const auto number = [this] (const LV2_Atom* atom, double& value)
+    {
         if (atom == nullptr)
             return;
         if (atom->type == floatType)

@@ -32,7 +32,8 @@ const char* const prefixes = "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\
                              "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
 // The parameters measured in decibels; the others are amounts, switches or a unitless setting.
-const std::set<std::string> decibelParameters { parameterIds::input, parameterIds::output, parameterIds::limiterThreshold };
+const std::set<std::string> decibelParameters { parameterIds::input, parameterIds::output,
+                                                parameterIds::limiterThreshold };
 
 // A file name inside the bundle as a relative IRI: spaces and other reserved characters escaped.
 std::string relativeIri (const std::string& fileName)
@@ -76,7 +77,9 @@ void writeLatencyAndBypassPorts (std::ostream& ttl)
 {
     ttl << "\tlv2:port [\n"
            "\t\ta lv2:OutputPort , lv2:ControlPort ;\n"
-           "\t\tlv2:index " << lv2Ports::latency << " ;\n"
+           "\t\tlv2:index "
+        << lv2Ports::latency
+        << " ;\n"
            "\t\tlv2:symbol \"latency\" ;\n"
            "\t\tlv2:name \"Latency\" ;\n"
            "\t\tlv2:designation lv2:latency ;\n"
@@ -85,7 +88,9 @@ void writeLatencyAndBypassPorts (std::ostream& ttl)
            "\t] ;\n"
            "\tlv2:port [\n"
            "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
-           "\t\tlv2:index " << lv2Ports::enabled << " ;\n"
+           "\t\tlv2:index "
+        << lv2Ports::enabled
+        << " ;\n"
            "\t\tlv2:symbol \"enabled\" ;\n"
            "\t\tlv2:name \"Enabled\" ;\n"
            "\t\tlv2:designation lv2:enabled ;\n"
@@ -96,7 +101,9 @@ void writeLatencyAndBypassPorts (std::ostream& ttl)
            "\t] ;\n"
            "\tlv2:port [\n"
            "\t\ta lv2:InputPort , atom:AtomPort ;\n"
-           "\t\tlv2:index " << lv2Ports::events << " ;\n"
+           "\t\tlv2:index "
+        << lv2Ports::events
+        << " ;\n"
            "\t\tlv2:symbol \"events\" ;\n"
            "\t\tlv2:name \"Events\" ;\n"
            "\t\tatom:bufferType atom:Sequence ;\n"
@@ -109,7 +116,8 @@ void writeLatencyAndBypassPorts (std::ostream& ttl)
 // Whole steps from a whole start: the port takes whole values only.
 bool takesWholeValues (const juce::NormalisableRange<float>& range)
 {
-    return range.interval >= 1.0f && range.interval == std::floor (range.interval) && range.start == std::floor (range.start);
+    return range.interval >= 1.0f && range.interval == std::floor (range.interval)
+        && range.start == std::floor (range.start);
 }
 
 void writeParameterPort (std::ostream& ttl, const juce::AudioProcessorParameter& parameter, int index)
@@ -122,10 +130,17 @@ void writeParameterPort (std::ostream& ttl, const juce::AudioProcessorParameter&
 
     ttl << "\tlv2:port [\n"
            "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
-           "\t\tlv2:index " << lv2Ports::parameterPort (index) << " ;\n"
-           "\t\tlv2:symbol " << literal (id) << " ;\n"
-           "\t\tlv2:name " << literal (parameter.getName (1024).toStdString()) << " ;\n"
-           "\t\tlv2:default " << turtle::decimal (defaultValue) << " ;\n";
+           "\t\tlv2:index "
+        << lv2Ports::parameterPort (index)
+        << " ;\n"
+           "\t\tlv2:symbol "
+        << literal (id)
+        << " ;\n"
+           "\t\tlv2:name "
+        << literal (parameter.getName (1024).toStdString())
+        << " ;\n"
+           "\t\tlv2:default "
+        << turtle::decimal (defaultValue) << " ;\n";
 
     if (lv2ParameterPort::isSwitch (parameter))
     {
@@ -140,19 +155,19 @@ void writeParameterPort (std::ostream& ttl, const juce::AudioProcessorParameter&
         if (takesWholeValues (range))
             ttl << "\t\tlv2:portProperty lv2:integer ;\n";
         else if (range.interval > 0.0f)
-            ttl << "\t\tpprop:rangeSteps " << (long) std::lround ((range.end - range.start) / range.interval) + 1 << " ;\n";
+            ttl << "\t\tpprop:rangeSteps " << (long) std::lround ((range.end - range.start) / range.interval) + 1
+                << " ;\n";
         if (decibelParameters.count (id) != 0)
             ttl << "\t\tunits:unit units:db ;\n";
     }
     ttl << "\t] ;\n";
 }
-} // namespace
+}   // namespace
 
 std::string Lv2Bundle::manifestTtl() const
 {
     std::ostringstream ttl;
-    ttl << prefixes
-        << "<" << identity.pluginUri << ">\n"
+    ttl << prefixes << "<" << identity.pluginUri << ">\n"
         << "\ta lv2:Plugin ;\n"
         << "\tlv2:binary " << relativeIri (binary) << " ;\n"
         << "\trdfs:seeAlso <dsp.ttl> .\n\n"
@@ -215,11 +230,11 @@ std::string Lv2Bundle::pluginTtl (juce::AudioProcessor& processor) const
 std::string Lv2Bundle::uiTtl (juce::AudioProcessor& processor) const
 {
     std::ostringstream ttl;
-    ttl << prefixes
-        << "<" << identity.uiUri() << ">\n"
+    ttl << prefixes << "<" << identity.uiUri() << ">\n"
         << "\ta ui:X11UI ;\n"
         << "\tlv2:requiredFeature ui:parent ;\n"
-        << "\tlv2:optionalFeature ui:idleInterface , ui:resize , ui:touch , <http://lv2plug.in/ns/ext/instance-access> ,\n"
+        << "\tlv2:optionalFeature ui:idleInterface , ui:resize , ui:touch , <http://lv2plug.in/ns/ext/instance-access> "
+           ",\n"
         << "\t\turid:map ;\n"
         << "\tlv2:extensionData ui:idleInterface , ui:resize";
 

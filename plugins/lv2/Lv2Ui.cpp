@@ -28,7 +28,7 @@ juce::AudioProcessor& processorFor (const Lv2Ui::HostFeatures& host, std::unique
     own.reset (createPluginFilter());
     return *own;
 }
-} // namespace
+}   // namespace
 
 Lv2Ui* Lv2Ui::create (const LV2_Feature* const* features, LV2UI_Write_Function write, LV2UI_Controller controller,
                       LV2UI_Widget* widget)

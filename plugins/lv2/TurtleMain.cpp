@@ -16,7 +16,7 @@ void writeText (const juce::File& file, const std::string& text)
     if (! file.replaceWithText (text, false, false, "\n"))
         throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
 }
-} // namespace
+}   // namespace
 
 int main (int argc, char** argv)
 {
@@ -33,8 +33,13 @@ int main (int argc, char** argv)
     {
         EmberFinish processor (std::stoi (argv[1]));
         const auto version = juce::StringArray::fromTokens (argv[6], ".", "");
-        const Lv2Bundle bundle { { argv[4] }, argv[2], argv[3], argv[5],
-                                 version[0].getIntValue(), version[1].getIntValue(), version[2].getIntValue() };
+        const Lv2Bundle bundle { { argv[4] },
+                                 argv[2],
+                                 argv[3],
+                                 argv[5],
+                                 version[0].getIntValue(),
+                                 version[1].getIntValue(),
+                                 version[2].getIntValue() };
 
         const juce::File folder (argv[7]);
         if (! folder.createDirectory())

@@ -40,17 +40,20 @@ private:
 //   then learns nothing from a thread it does not know: it reads the values of a state it loaded
 //   itself, and the controller already holds them.
 class DeferredRestarts : private AsyncUpdater
-                       #if JUCE_LINUX || JUCE_BSD
-                       , public Steinberg::Linux::ITimerHandler
-                       #endif
+#if JUCE_LINUX || JUCE_BSD
+    ,
+                         public Steinberg::Linux::ITimerHandler
+#endif
 {
 public:
     using Delivery = std::function<void (Steinberg::int32 flags)>;
     // The host's objects that may offer its run loop, in the order to ask them.
-    using RunLoopOwners = std::function<std::vector<Steinberg::FUnknown*> ()>;
+    using RunLoopOwners = std::function<std::vector<Steinberg::FUnknown*>()>;
 
     DeferredRestarts (Delivery deliveryIn, RunLoopOwners runLoopOwnersIn)
-        : delivery (std::move (deliveryIn)), runLoopOwners (std::move (runLoopOwnersIn)) {}
+        : delivery (std::move (deliveryIn)), runLoopOwners (std::move (runLoopOwnersIn))
+    {
+    }
 
     ~DeferredRestarts() override
     {
@@ -89,22 +92,31 @@ public:
         stopTimer();
     }
 
-   #if JUCE_LINUX || JUCE_BSD
-    void PLUGIN_API onTimer() override { deliverWhenPossible(); }
+#if JUCE_LINUX || JUCE_BSD
+    void PLUGIN_API onTimer() override
+    {
+        deliverWhenPossible();
+    }
 
     // The timer lives as long as the controller, which counts the references.
-    Steinberg::uint32 PLUGIN_API addRef() override  { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::uint32 PLUGIN_API addRef() override
+    {
+        return 1;
+    }
+    Steinberg::uint32 PLUGIN_API release() override
+    {
+        return 1;
+    }
 
     // The SDK's timer interface has no id object of its own here, so its raw id is compared.
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID targetIID, void** obj) override
     {
         const auto isTimer = Steinberg::FUnknownPrivate::iidEqual (targetIID, Steinberg::Linux::ITimerHandler_iid)
-                          || Steinberg::FUnknownPrivate::iidEqual (targetIID, Steinberg::FUnknown::iid);
+            || Steinberg::FUnknownPrivate::iidEqual (targetIID, Steinberg::FUnknown::iid);
         *obj = isTimer ? static_cast<Steinberg::Linux::ITimerHandler*> (this) : nullptr;
         return isTimer ? kResultOk : kNoInterface;
     }
-   #endif
+#endif
 
 private:
     bool isHostThread() const noexcept
@@ -125,12 +137,15 @@ private:
             delivery (flags);
     }
 
-    void handleAsyncUpdate() override { deliverWhenPossible(); }
+    void handleAsyncUpdate() override
+    {
+        deliverWhenPossible();
+    }
 
     // Host thread only: the loop's calls are made where the host makes its own.
     bool startTimer()
     {
-       #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
         if (timerLoop != nullptr)
             return true;
 
@@ -146,27 +161,27 @@ private:
         }
 
         return false;
-       #else
+#else
         return false;
-       #endif
+#endif
     }
 
     void stopTimer()
     {
-       #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
         if (timerLoop != nullptr && isHostThread())
             timerLoop->unregisterTimer (this);
 
         timerLoop = nullptr;
-       #endif
+#endif
     }
 
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // Short enough that a preset's values reach the host's controls at once to a person's eye,
     // long enough that an idle tick costs nothing.
     static constexpr Steinberg::Linux::TimerInterval timerInterval = 50;
     VSTComSmartPtr<Steinberg::Linux::IRunLoop> timerLoop;
-   #endif
+#endif
 
     Delivery delivery;
     RunLoopOwners runLoopOwners;

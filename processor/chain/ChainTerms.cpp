@@ -30,17 +30,18 @@ bool ChainTerms::anyRamping() const noexcept
 
 void ChainTerms::holdPresentTerms() noexcept
 {
-    sections::forEachSection ([this] (auto section)
-    {
-        using Section = decltype (section);
-        if (runs<Section>())
+    sections::forEachSection (
+        [this] (auto section)
         {
-            lanes::LaneMemo memo;
-            std::get<Held<Section>> (held).terms = Section::termsFor (amountOf<Section>(), memo);
-        }
-    });
+            using Section = decltype (section);
+            if (runs<Section>())
+            {
+                lanes::LaneMemo memo;
+                std::get<Held<Section>> (held).terms = Section::termsFor (amountOf<Section>(), memo);
+            }
+        });
 
     inputGain = gainOf (amount (inputSlot));
     outputGain = gainOf (outputLevel());
 }
-} // namespace chain
+}   // namespace chain

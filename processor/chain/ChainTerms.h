@@ -34,16 +34,25 @@ public:
 
     float amount (int slot) const noexcept { return smoothers[(size_t) slot].value(); }
     template <class Section>
-    float amountOf() const noexcept { return amount (sectionInfo (Section::id).slot); }
+    float amountOf() const noexcept
+    {
+        return amount (sectionInfo (Section::id).slot);
+    }
     template <class Section>
-    bool runs() const noexcept { return amountOf<Section>() > 0.0f; }
+    bool runs() const noexcept
+    {
+        return amountOf<Section>() > 0.0f;
+    }
 
     const LinearSmoother& smoother (int slot) const noexcept { return smoothers[(size_t) slot]; }
 
     // The terms of the present amounts, for the blocks without a ramp.
     void holdPresentTerms() noexcept;
     template <class Section>
-    const sections::TermsOf<Section, float>& heldTerms() const noexcept { return std::get<Held<Section>> (held).terms; }
+    const sections::TermsOf<Section, float>& heldTerms() const noexcept
+    {
+        return std::get<Held<Section>> (held).terms;
+    }
     float heldInputGain() const noexcept { return inputGain; }
     float heldOutputGain() const noexcept { return outputGain; }
 
@@ -52,12 +61,13 @@ public:
     float outputLevel() const noexcept
     {
         float level = amount (outputSlot);
-        sections::forEachSection ([&] (auto section)
-        {
-            using Section = decltype (section);
-            if constexpr (sections::compensatesOutput<Section>())
-                level = Section::compensatedOutputLevel (level, amountOf<Section>());
-        });
+        sections::forEachSection (
+            [&] (auto section)
+            {
+                using Section = decltype (section);
+                if constexpr (sections::compensatesOutput<Section>())
+                    level = Section::compensatedOutputLevel (level, amountOf<Section>());
+            });
         return level;
     }
 
@@ -68,7 +78,8 @@ public:
     // with a memory runs, and no gain above 1 scales its error up.
     // amounts[slot][step] holds each section's amount at each step.
     template <class Section>
-    static bool approximateAllowed (const std::array<const float*, numSlots>::const_pointer amounts, size_t step, float outputGain) noexcept;
+    static bool approximateAllowed (const std::array<const float*, numSlots>::const_pointer amounts, size_t step,
+                                    float outputGain) noexcept;
     template <class Section>
     bool approximateAllowed() const noexcept;
 
@@ -87,18 +98,20 @@ private:
 };
 
 template <class Section>
-bool ChainTerms::approximateAllowed (const std::array<const float*, numSlots>::const_pointer amounts, size_t step, float gain) noexcept
+bool ChainTerms::approximateAllowed (const std::array<const float*, numSlots>::const_pointer amounts, size_t step,
+                                     float gain) noexcept
 {
     if constexpr (! Section::mayApproximate)
         return false;
 
     bool laterMemoryRuns = false;
-    sections::forEachSection ([&] (auto later)
-    {
-        using Later = decltype (later);
-        if (sections::slotOf<Later>() > sections::slotOf<Section>() && sections::hasRecursion<Later>())
-            laterMemoryRuns = laterMemoryRuns || amounts[sections::slotOf<Later>()][step] > 0.0f;
-    });
+    sections::forEachSection (
+        [&] (auto later)
+        {
+            using Later = decltype (later);
+            if (sections::slotOf<Later>() > sections::slotOf<Section>() && sections::hasRecursion<Later>())
+                laterMemoryRuns = laterMemoryRuns || amounts[sections::slotOf<Later>()][step] > 0.0f;
+        });
     return ! laterMemoryRuns && gain <= 1.0f;
 }
 
@@ -111,4 +124,4 @@ bool ChainTerms::approximateAllowed() const noexcept
         present[slot] = amount ((int) slot), amounts[slot] = &present[slot];
     return approximateAllowed<Section> (amounts.data(), 0, outputGain);
 }
-} // namespace chain
+}   // namespace chain

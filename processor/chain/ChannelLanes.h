@@ -52,4 +52,4 @@ struct ChannelLanes<ChannelPair>
         values[1] = _mm_cvtss_f32 (_mm_shuffle_ps (r, r, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 };
-} // namespace chain
+}   // namespace chain

@@ -13,4 +13,4 @@ struct alignas (64) Lane
 {
     float step[tileSteps];
 };
-} // namespace chain
+}   // namespace chain

@@ -24,7 +24,7 @@ void levelsToGains (Lane& lane, size_t steps) noexcept
         lane.step[j] = lastGain;
     }
 }
-} // namespace
+}   // namespace
 
 void RampTile::prepare (ChainTerms& terms, const wide::Kernels& kernels, size_t steps) noexcept
 {
@@ -34,38 +34,45 @@ void RampTile::prepare (ChainTerms& terms, const wide::Kernels& kernels, size_t 
         terms.advance();
         inputGain.step[j] = terms.amount (inputSlot);
         outputGain.step[j] = terms.outputLevel();
-        sections::forEachSection ([&] (auto section)
-        {
-            using Section = decltype (section);
-            lanesOf<Section>().amount.step[j] = terms.amountOf<Section>();
-        });
+        sections::forEachSection (
+            [&] (auto section)
+            {
+                using Section = decltype (section);
+                lanesOf<Section>().amount.step[j] = terms.amountOf<Section>();
+            });
     }
     levelsToGains (inputGain, steps);
     levelsToGains (outputGain, steps);
 
     std::array<const float*, numSlots> amounts {};
-    sections::forEachSection ([&] (auto section)
-    {
-        using Section = decltype (section);
-        auto& own = lanesOf<Section>();
-        amounts[(size_t) sections::slotOf<Section>()] = own.amount.step;
-        own.runs = std::any_of (own.amount.step, own.amount.step + steps, [] (float a) { return a > 0.0f; });
-        for (size_t j = steps; j < std::min (tileSteps, (steps + widestRegister - 1) / widestRegister * widestRegister); ++j)
-            own.amount.step[j] = own.amount.step[steps - 1];
-    });
+    sections::forEachSection (
+        [&] (auto section)
+        {
+            using Section = decltype (section);
+            auto& own = lanesOf<Section>();
+            amounts[(size_t) sections::slotOf<Section>()] = own.amount.step;
+            own.runs = std::any_of (own.amount.step, own.amount.step + steps, [] (float a) { return a > 0.0f; });
+            for (size_t j = steps;
+                 j < std::min (tileSteps, (steps + widestRegister - 1) / widestRegister * widestRegister); ++j)
+                own.amount.step[j] = own.amount.step[steps - 1];
+        });
 
-    sections::forEachSection ([&] (auto section)
-    {
-        using Section = decltype (section);
-        auto& own = lanesOf<Section>();
-        if (! own.runs)
-            return;
+    sections::forEachSection (
+        [&] (auto section)
+        {
+            using Section = decltype (section);
+            auto& own = lanesOf<Section>();
+            if (! own.runs)
+                return;
 
-        kernels.of<Section>().termsSteps (own.amount, own.terms.data(), steps, own.memo);
-        if constexpr (Section::mayApproximate)
-            for (size_t j = 0; j < steps; ++j)
-                own.approximate.step[j] = ChainTerms::approximateAllowed<Section> (amounts.data(), j, outputGain.step[j]) ? 1.0f : 0.0f;
-    });
+            kernels.of<Section>().termsSteps (own.amount, own.terms.data(), steps, own.memo);
+            if constexpr (Section::mayApproximate)
+                for (size_t j = 0; j < steps; ++j)
+                    own.approximate.step[j] = ChainTerms::approximateAllowed<Section> (amounts.data(), j,
+                                                                                       outputGain.step[j])
+                        ? 1.0f
+                        : 0.0f;
+        });
 }
 
 class RampTile::Pass
@@ -87,12 +94,13 @@ public:
 
     void runSections() noexcept
     {
-        sections::forEachSection ([&] (auto section)
-        {
-            using Section = decltype (section);
-            if (tile.lanesOf<Section>().runs)
-                tile.runSection<Section> (y, numChannels, steps, states, kernels);
-        });
+        sections::forEachSection (
+            [&] (auto section)
+            {
+                using Section = decltype (section);
+                if (tile.lanesOf<Section>().runs)
+                    tile.runSection<Section> (y, numChannels, steps, states, kernels);
+            });
     }
 
     void applyOutputGain() noexcept { scaleBy (tile.outputGain); }
@@ -148,4 +156,4 @@ void RampTile::runSection (float* const* y, size_t numChannels, size_t steps, Se
         kernels.of<Section>().shapeSteps (own.amount, own.terms.data(), approximate, trace.channel[ch].data(),
                                           chainInput[ch].step, y[ch], steps);
 }
-} // namespace chain
+}   // namespace chain

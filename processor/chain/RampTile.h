@@ -35,15 +35,19 @@ private:
         bool runs = false;
         Lane amount {};
         std::array<Lane, Section::Term::size> terms {};
-        Lane approximate {};      // where the section may take the approximate tanh
+        Lane approximate {};   // where the section may take the approximate tanh
         lanes::LaneMemo memo;
     };
 
     template <class Section>
-    SectionLanes<Section>& lanesOf() noexcept { return std::get<SectionLanes<Section>> (sectionLanes); }
+    SectionLanes<Section>& lanesOf() noexcept
+    {
+        return std::get<SectionLanes<Section>> (sectionLanes);
+    }
 
     template <class Section>
-    void runSection (float* const* y, size_t numChannels, size_t steps, SectionStates& states, const wide::Kernels& kernels) noexcept;
+    void runSection (float* const* y, size_t numChannels, size_t steps, SectionStates& states,
+                     const wide::Kernels& kernels) noexcept;
 
     template <class... Section>
     static std::tuple<SectionLanes<Section>...> lanesFor (std::tuple<Section...>);
@@ -53,4 +57,4 @@ private:
     TileTraces traces;
     std::array<Lane, maxChannels> chainInput;   // each channel's chain input (Attack compares with it)
 };
-} // namespace chain
+}   // namespace chain

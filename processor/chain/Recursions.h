@@ -18,10 +18,10 @@ struct Stage
 {
     bool active = false;
     size_t length = 0;
-    const float* amount = nullptr;        // per-step amounts while a ramp runs; without, every step runs
-    float* y[maxChannels] {};             // the running sample at the section's input
-    const float* x[maxChannels] {};       // the chain input, for a section that takes it
-    Lane* trace[maxChannels] {};          // the section's trace lanes, per channel
+    const float* amount = nullptr;    // per-step amounts while a ramp runs; without, every step runs
+    float* y[maxChannels] {};         // the running sample at the section's input
+    const float* x[maxChannels] {};   // the chain input, for a section that takes it
+    Lane* trace[maxChannels] {};      // the section's trace lanes, per channel
 };
 
 // One section's recursion with its memory in registers for the length of a loop.
@@ -30,8 +30,11 @@ class RunningRecursion
 {
 public:
     RunningRecursion (const Stage& s, SectionState<Section>& st) noexcept
-        : stage (s), state (st), coefficients (st.coefficients),
-          steps (sections::hasRecursion<Section>() && s.active ? s.length : 0), amount (s.amount)
+        : stage (s),
+          state (st),
+          coefficients (st.coefficients),
+          steps (sections::hasRecursion<Section>() && s.active ? s.length : 0),
+          amount (s.amount)
     {
         if (length() == 0)
             return;
@@ -97,4 +100,4 @@ void recurseTogether (RunningRecursion<R, Section>... recursions) noexcept
         (recursions.step (j), ...);
     (recursions.storeMemory(), ...);
 }
-} // namespace chain
+}   // namespace chain

@@ -22,21 +22,28 @@ class SectionStates
 public:
     void design (double fs4)
     {
-        sections::forEachSection ([&] (auto section)
-        {
-            using Section = decltype (section);
-            of<Section>() = { Section::design (fs4), {} };
-        });
+        sections::forEachSection (
+            [&] (auto section)
+            {
+                using Section = decltype (section);
+                of<Section>() = { Section::design (fs4), {} };
+            });
     }
 
     template <class Section>
-    SectionState<Section>& of() noexcept { return std::get<SectionState<Section>> (states); }
+    SectionState<Section>& of() noexcept
+    {
+        return std::get<SectionState<Section>> (states);
+    }
     template <class Section>
-    const SectionState<Section>& of() const noexcept { return std::get<SectionState<Section>> (states); }
+    const SectionState<Section>& of() const noexcept
+    {
+        return std::get<SectionState<Section>> (states);
+    }
 
 private:
     template <class... Section>
     static std::tuple<SectionState<Section>...> statesFor (std::tuple<Section...>);
     decltype (statesFor (sections::ChainOrder {})) states;
 };
-} // namespace chain
+}   // namespace chain

@@ -8,12 +8,9 @@ namespace
 {
 // The chain runs inside the oversampler, at its rate.
 constexpr double oversamplingFactor = (double) PolyphaseOversampler::factor;
-}
+}   // namespace
 
-SignalChain::SignalChain() noexcept
-    : kernels (&wide::kernelsFor (wide::bestInstructionSet()))
-{
-}
+SignalChain::SignalChain() noexcept : kernels (&wide::kernelsFor (wide::bestInstructionSet())) {}
 
 bool SignalChain::useInstructionSet (wide::InstructionSet set) noexcept
 {

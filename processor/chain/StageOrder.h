@@ -19,4 +19,4 @@ void runStagesInOrder (Pass& pass) noexcept
     pass.runSections();
     pass.applyOutputGain();
 }
-} // namespace chain
+}   // namespace chain

@@ -19,10 +19,14 @@ void scale (float* y, size_t length, float gain) noexcept
 
 // A section's place in the chain order, which indexes the stages.
 template <class Section>
-constexpr size_t positionOf() noexcept { return (size_t) (sections::slotOf<Section>() - firstSectionSlot); }
+constexpr size_t positionOf() noexcept
+{
+    return (size_t) (sections::slotOf<Section>() - firstSectionSlot);
+}
 
 template <class R, class... Section>
-void recurseStages (const std::array<Stage, numSections>& stages, SectionStates& states, std::tuple<Section...>) noexcept
+void recurseStages (const std::array<Stage, numSections>& stages, SectionStates& states,
+                    std::tuple<Section...>) noexcept
 {
     recurseTogether (RunningRecursion<R, Section> (stages[positionOf<Section>()], states.of<Section>())...);
 }
@@ -41,7 +45,7 @@ struct PipelineShape
     size_t tileLength (size_t k) const noexcept { return std::min (tileSteps, steps - k * tileSteps); }
     float* tileOf (size_t ch, size_t k) const noexcept { return channels[ch] + k * tileSteps; }
 };
-} // namespace
+}   // namespace
 
 class SteadyPipeline::Round
 {
@@ -76,43 +80,46 @@ public:
     {
         std::array<Stage, numSections> stages {};
         bool anyRecursion = false;
-        sections::forEachSection ([&] (auto section)
-        {
-            using Section = decltype (section);
-            const size_t behind = shape.lag[positionOf<Section>()];
-            if (! terms.runs<Section>() || round < behind || round - behind >= shape.tiles)
-                return;
-
-            const size_t k = round - behind;
-            auto& stage = stages[positionOf<Section>()];
-            stage.active = true;
-            anyRecursion = anyRecursion || sections::hasRecursion<Section>();
-            stage.length = shape.tileLength (k);
-            for (size_t ch = 0; ch < shape.numChannels; ++ch)
+        sections::forEachSection (
+            [&] (auto section)
             {
-                stage.y[ch] = shape.tileOf (ch, k);
-                stage.x[ch] = pipeline.inputRing[ch][k % inputRingTiles].step;
-                stage.trace[ch] = pipeline.traces.of<Section>().channel[ch].data();
-            }
-        });
+                using Section = decltype (section);
+                const size_t behind = shape.lag[positionOf<Section>()];
+                if (! terms.runs<Section>() || round < behind || round - behind >= shape.tiles)
+                    return;
+
+                const size_t k = round - behind;
+                auto& stage = stages[positionOf<Section>()];
+                stage.active = true;
+                anyRecursion = anyRecursion || sections::hasRecursion<Section>();
+                stage.length = shape.tileLength (k);
+                for (size_t ch = 0; ch < shape.numChannels; ++ch)
+                {
+                    stage.y[ch] = shape.tileOf (ch, k);
+                    stage.x[ch] = pipeline.inputRing[ch][k % inputRingTiles].step;
+                    stage.trace[ch] = pipeline.traces.of<Section>().channel[ch].data();
+                }
+            });
 
         if (anyRecursion && shape.numChannels == 2)
             recurseStages<ChannelPair> (stages, states, sections::ChainOrder {});
         else if (anyRecursion)
             recurseStages<float> (stages, states, sections::ChainOrder {});
 
-        sections::forEachSection ([&] (auto section)
-        {
-            using Section = decltype (section);
-            const auto& stage = stages[positionOf<Section>()];
-            if (! stage.active)
-                return;
+        sections::forEachSection (
+            [&] (auto section)
+            {
+                using Section = decltype (section);
+                const auto& stage = stages[positionOf<Section>()];
+                if (! stage.active)
+                    return;
 
-            const auto& shapers = kernels.of<Section>();
-            const auto shapeTile = terms.approximateAllowed<Section>() ? shapers.shapeApproximate : shapers.shape;
-            for (size_t ch = 0; ch < shape.numChannels; ++ch)
-                shapeTile (terms.heldTerms<Section>().data(), stage.trace[ch], stage.x[ch], stage.y[ch], stage.length);
-        });
+                const auto& shapers = kernels.of<Section>();
+                const auto shapeTile = terms.approximateAllowed<Section>() ? shapers.shapeApproximate : shapers.shape;
+                for (size_t ch = 0; ch < shape.numChannels; ++ch)
+                    shapeTile (terms.heldTerms<Section>().data(), stage.trace[ch], stage.x[ch], stage.y[ch],
+                               stage.length);
+            });
     }
 
     // The tile leaving the chain.
@@ -139,15 +146,16 @@ void SteadyPipeline::process (float* const* channels, size_t numChannels, size_t
     PipelineShape shape { channels, numChannels, steps, (steps + tileSteps - 1) / tileSteps };
 
     size_t numStages = 0;
-    sections::forEachSection ([&] (auto section)
-    {
-        using Section = decltype (section);
-        if (terms.runs<Section>())
+    sections::forEachSection (
+        [&] (auto section)
         {
-            shape.lag[positionOf<Section>()] = numStages++;
-            shape.takesChainInput = shape.takesChainInput || Section::takesChainInput;
-        }
-    });
+            using Section = decltype (section);
+            if (terms.runs<Section>())
+            {
+                shape.lag[positionOf<Section>()] = numStages++;
+                shape.takesChainInput = shape.takesChainInput || Section::takesChainInput;
+            }
+        });
     shape.lastLag = numStages > 0 ? numStages - 1 : 0;
 
     for (size_t round = 0; round < shape.tiles + shape.lastLag; ++round)
@@ -156,4 +164,4 @@ void SteadyPipeline::process (float* const* channels, size_t numChannels, size_t
         runStagesInOrder (pass);
     }
 }
-} // namespace chain
+}   // namespace chain

@@ -17,8 +17,8 @@ class SectionStates;
 class SteadyPipeline
 {
 public:
-    void process (float* const* y, size_t numChannels, size_t steps, const ChainTerms& terms,
-                  SectionStates& states, const wide::Kernels& kernels) noexcept;
+    void process (float* const* y, size_t numChannels, size_t steps, const ChainTerms& terms, SectionStates& states,
+                  const wide::Kernels& kernels) noexcept;
 
 private:
     // One round of the pipeline, in the chain's stage order.
@@ -30,4 +30,4 @@ private:
     TileTraces traces;
     std::array<std::array<Lane, inputRingTiles>, maxChannels> inputRing;
 };
-} // namespace chain
+}   // namespace chain

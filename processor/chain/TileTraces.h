@@ -20,11 +20,14 @@ class TileTraces
 {
 public:
     template <class Section>
-    TraceLanes<Section>& of() noexcept { return std::get<TraceLanes<Section>> (traces); }
+    TraceLanes<Section>& of() noexcept
+    {
+        return std::get<TraceLanes<Section>> (traces);
+    }
 
 private:
     template <class... Section>
     static std::tuple<TraceLanes<Section>...> tracesFor (std::tuple<Section...>);
     decltype (tracesFor (sections::ChainOrder {})) traces;
 };
-} // namespace chain
+}   // namespace chain

@@ -10,9 +10,11 @@ bool isSupported (InstructionSet set) noexcept
 {
     switch (set)
     {
-        case InstructionSet::sse2: return true;
+        case InstructionSet::sse2:
+            return true;
         // The builtins also check that the system saves the wide registers.
-        case InstructionSet::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        case InstructionSet::avx2:
+            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
     }
     return false;
 }
@@ -26,4 +28,4 @@ InstructionSet bestInstructionSet() noexcept
 {
     return isSupported (InstructionSet::avx2) ? InstructionSet::avx2 : InstructionSet::sse2;
 }
-} // namespace wide
+}   // namespace wide

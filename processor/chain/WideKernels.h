@@ -44,14 +44,21 @@ struct Kernels
     std::array<SectionKernels, numSections> sections;   // in processing order
 
     template <class Section>
-    const SectionKernels& of() const noexcept { return sections[(size_t) (sectionInfo (Section::id).slot - firstSectionSlot)]; }
+    const SectionKernels& of() const noexcept
+    {
+        return sections[(size_t) (sectionInfo (Section::id).slot - firstSectionSlot)];
+    }
 };
 
-enum class InstructionSet { sse2, avx2 };
+enum class InstructionSet
+{
+    sse2,
+    avx2
+};
 
 bool isSupported (InstructionSet) noexcept;
 const Kernels& kernelsFor (InstructionSet) noexcept;
 
 // AVX2 with FMA where the processor and the system support them, else SSE2 (every x86-64).
 InstructionSet bestInstructionSet() noexcept;
-} // namespace wide
+}   // namespace wide

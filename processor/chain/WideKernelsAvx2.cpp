@@ -12,4 +12,4 @@ const Kernels& avx2Kernels() noexcept
     static constexpr Kernels table = WideKernelsFor<xsimd::fma3<xsimd::avx2>>::kernels();
     return table;
 }
-} // namespace wide
+}   // namespace wide

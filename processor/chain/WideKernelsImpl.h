@@ -62,12 +62,17 @@ struct WideKernelsFor
         }
     }
 
-    enum class Saturation { exact, approximate, perStep };
+    enum class Saturation
+    {
+        exact,
+        approximate,
+        perStep
+    };
 
     // One group of registers through the section: its tanh arguments, the tanh, its shaping.
     template <class Section, Saturation saturation, size_t group, class TermsAt>
-    static void shapeGroup (TermsAt&& termsAt, const float* approximate, const Lane* trace, const float* x,
-                            size_t j, V (&y)[group]) noexcept
+    static void shapeGroup (TermsAt&& termsAt, const float* approximate, const Lane* trace, const float* x, size_t j,
+                            V (&y)[group]) noexcept
     {
         using namespace sections;
         constexpr size_t count = Section::saturations;
@@ -114,7 +119,9 @@ struct WideKernelsFor
                     if (anyApproximate)
                     {
                         const V cheap = approximateTanh (arguments[i][s]);
-                        value = ! anyExact ? cheap : xsimd::select (load (approximate + j + i * width) > V (0.0f), cheap, value);
+                        value = ! anyExact
+                            ? cheap
+                            : xsimd::select (load (approximate + j + i * width) > V (0.0f), cheap, value);
                     }
                     saturated[i][s] = value;
                 }
@@ -125,7 +132,10 @@ struct WideKernelsFor
     }
 
     template <class Section>
-    static const float* chainInputFor (const float* x) noexcept { return Section::takesChainInput ? x : nullptr; }
+    static const float* chainInputFor (const float* x) noexcept
+    {
+        return Section::takesChainInput ? x : nullptr;
+    }
 
     template <class Section, bool approximate>
     static void shape (const float* terms, const Lane* trace, const float* x, float* y, size_t n) noexcept
@@ -136,10 +146,12 @@ struct WideKernelsFor
         constexpr auto saturation = approximate ? Saturation::approximate : Saturation::exact;
 
         constexpr size_t group = groupOf<Section, approximate>;
-        eachGroup<group> (y, n, [&] (size_t j, V (&v)[group])
-        {
-            shapeGroup<Section, saturation, group> ([&] (size_t) { return held; }, nullptr, trace, chainInputFor<Section> (x), j, v);
-        });
+        eachGroup<group> (y, n,
+                          [&] (size_t j, V (&v)[group])
+                          {
+                              shapeGroup<Section, saturation, group> ([&] (size_t) { return held; }, nullptr, trace,
+                                                                      chainInputFor<Section> (x), j, v);
+                          });
     }
 
     template <class Section>
@@ -155,21 +167,24 @@ struct WideKernelsFor
         };
 
         constexpr size_t group = groupOf<Section>;
-        eachGroup<group> (y, n, [&] (size_t j, V (&v)[group])
-        {
-            V before[group];
-            for (size_t i = 0; i < group; ++i)
-                before[i] = v[i];
+        eachGroup<group> (y, n,
+                          [&] (size_t j, V (&v)[group])
+                          {
+                              V before[group];
+                              for (size_t i = 0; i < group; ++i)
+                                  before[i] = v[i];
 
-            if (approximate != nullptr)
-                shapeGroup<Section, Saturation::perStep, group> (termsAt, approximate, trace, chainInputFor<Section> (x), j, v);
-            else
-                shapeGroup<Section, Saturation::exact, group> (termsAt, nullptr, trace, chainInputFor<Section> (x), j, v);
+                              if (approximate != nullptr)
+                                  shapeGroup<Section, Saturation::perStep, group> (termsAt, approximate, trace,
+                                                                                   chainInputFor<Section> (x), j, v);
+                              else
+                                  shapeGroup<Section, Saturation::exact, group> (termsAt, nullptr, trace,
+                                                                                 chainInputFor<Section> (x), j, v);
 
-            // A step whose amount is 0 leaves the sample as it was.
-            for (size_t i = 0; i < group; ++i)
-                v[i] = xsimd::select (load (amount.step + j + i * width) > V (0.0f), v[i], before[i]);
-        });
+                              // A step whose amount is 0 leaves the sample as it was.
+                              for (size_t i = 0; i < group; ++i)
+                                  v[i] = xsimd::select (load (amount.step + j + i * width) > V (0.0f), v[i], before[i]);
+                          });
     }
 
     template <class Section>
@@ -190,14 +205,11 @@ struct WideKernelsFor
     }
 
     template <class... Section>
-    static constexpr std::array<wide::SectionKernels, sizeof... (Section)> inOrder (std::tuple<Section...>) noexcept
+    static constexpr std::array<wide::SectionKernels, sizeof...(Section)> inOrder (std::tuple<Section...>) noexcept
     {
         return { kernelsOf<Section>()... };
     }
 
-    static constexpr wide::Kernels kernels() noexcept
-    {
-        return { inOrder (sections::ChainOrder {}) };
-    }
+    static constexpr wide::Kernels kernels() noexcept { return { inOrder (sections::ChainOrder {}) }; }
 };
-} // namespace
+}   // namespace

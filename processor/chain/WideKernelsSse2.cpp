@@ -9,4 +9,4 @@ const Kernels& sse2Kernels() noexcept
     static constexpr Kernels table = WideKernelsFor<xsimd::sse2>::kernels();
     return table;
 }
-} // namespace wide
+}   // namespace wide

@@ -5,8 +5,11 @@
 namespace
 {
 // The high band starts at 4 kHz, or lower where the host rate leaves no room for it.
-float highBandCorner (double fs) { return (float) std::min (0.4 * fs, 4000.0); }
-} // namespace
+float highBandCorner (double fs)
+{
+    return (float) std::min (0.4 * fs, 4000.0);
+}
+}   // namespace
 
 FilterDesign AnalysisFilters::high1Design (double fs)
 {

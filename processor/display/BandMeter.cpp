@@ -15,8 +15,10 @@ struct Section
     __m128 b0, middleSign, a1, a2;
 
     explicit Section (const BandMeter::Coefficients& c) noexcept
-        : b0 (_mm_load_ps (c.b0.value)), middleSign (_mm_load_ps (c.middleSign.value)),
-          a1 (_mm_load_ps (c.a1.value)), a2 (_mm_load_ps (c.a2.value))
+        : b0 (_mm_load_ps (c.b0.value)),
+          middleSign (_mm_load_ps (c.middleSign.value)),
+          a1 (_mm_load_ps (c.a1.value)),
+          a2 (_mm_load_ps (c.a2.value))
     {
     }
 
@@ -46,8 +48,14 @@ struct RunningHistory
     __m128 x1, x2, first1, first2, second1, second2, mid1, mid2;
 
     explicit RunningHistory (const BandMeter::History& h) noexcept
-        : x1 (load (h.input1)), x2 (load (h.input2)), first1 (load (h.firstOutput1)), first2 (load (h.firstOutput2)),
-          second1 (load (h.secondOutput1)), second2 (load (h.secondOutput2)), mid1 (load (h.midOutput1)), mid2 (load (h.midOutput2))
+        : x1 (load (h.input1)),
+          x2 (load (h.input2)),
+          first1 (load (h.firstOutput1)),
+          first2 (load (h.firstOutput2)),
+          second1 (load (h.secondOutput1)),
+          second2 (load (h.secondOutput2)),
+          mid1 (load (h.midOutput1)),
+          mid2 (load (h.midOutput2))
     {
     }
 
@@ -72,7 +80,10 @@ struct RunningHistory
     static __m128 load (const BandMeter::Lanes& lanes) noexcept { return _mm_load_ps (lanes.value); }
 };
 
-__m128 square (__m128 x) noexcept { return _mm_mul_ps (x, x); }
+__m128 square (__m128 x) noexcept
+{
+    return _mm_mul_ps (x, x);
+}
 
 float lane (__m128 v, int index) noexcept
 {
@@ -92,7 +103,7 @@ void setLane (BandMeter::Coefficients& c, int lane, const BiquadFilter& filter) 
     c.a1.value[lane] = raw[3];
     c.a2.value[lane] = raw[4];
 }
-} // namespace
+}   // namespace
 
 void BandMeter::design (double sampleRate)
 {
@@ -154,5 +165,6 @@ BandMeter::Sums BandMeter::measure (const float* channel0, const float* channel1
 
     if (! stereo)
         return { lane (highLow, 0), lane (highLow, 2), lane (midSum, 0) };
-    return { lane (highLow, 0) + lane (highLow, 1), lane (highLow, 2) + lane (highLow, 3), lane (midSum, 0) + lane (midSum, 1) };
+    return { lane (highLow, 0) + lane (highLow, 1), lane (highLow, 2) + lane (highLow, 3),
+             lane (midSum, 0) + lane (midSum, 1) };
 }

@@ -22,11 +22,12 @@ float historySample (float a, float b) noexcept
     const __m128 va = _mm_set_ss (a), vb = _mm_set_ss (b);
     const __m128 aLouder = _mm_cmpge_ss (_mm_andnot_ps (signBit, va), _mm_andnot_ps (signBit, vb));
     const __m128 v = _mm_or_ps (_mm_and_ps (aLouder, va), _mm_andnot_ps (aLouder, vb));
-    return _mm_cvtss_f32 (_mm_min_ss (_mm_max_ss (finiteOrZero (v), _mm_set_ss (-historyLimit)), _mm_set_ss (historyLimit)));
+    return _mm_cvtss_f32 (
+        _mm_min_ss (_mm_max_ss (finiteOrZero (v), _mm_set_ss (-historyLimit)), _mm_set_ss (historyLimit)));
 }
 
 constexpr auto relaxed = std::memory_order_relaxed;
-} // namespace
+}   // namespace
 
 void DisplayFeed::prepare (double sampleRate)
 {
@@ -84,7 +85,8 @@ void DisplayFeed::measureBands (const juce::dsp::AudioBlock<const float>& chunk)
 {
     const size_t n = chunk.getNumSamples();
     const bool stereo = chunk.getNumChannels() > 1;
-    const auto sums = bandMeter.measure (chunk.getChannelPointer (0), stereo ? chunk.getChannelPointer (1) : nullptr, n);
+    const auto sums = bandMeter.measure (chunk.getChannelPointer (0), stereo ? chunk.getChannelPointer (1) : nullptr,
+                                         n);
 
     const float count = (float) ((stereo ? 2 : 1) * n);
     displayRecord.highBandLevel.store (std::sqrt (sums.high / count), relaxed);
@@ -117,7 +119,8 @@ void DisplayFeed::readTransport (juce::AudioPlayHead* playHead) noexcept
             if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
                 tempo = (float) *bpm;
 
-            if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && position->getIsPlaying() && std::isfinite (*ppq))
+            if (const auto ppq = position->getPpqPosition();
+                ppq.hasValue() && position->getIsPlaying() && std::isfinite (*ppq))
             {
                 // A position just below a beat would round up to 1 in single precision.
                 phase = std::min ((float) (*ppq - std::floor (*ppq)), std::nextafter (1.0f, 0.0f));

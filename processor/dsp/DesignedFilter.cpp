@@ -6,9 +6,12 @@ juce::dsp::IIR::Coefficients<float>::Ptr coefficientsOf (const FilterDesign& des
 
     switch (design.shape)
     {
-        case FilterDesign::Shape::bandPass: return Coefficients::makeBandPass (rate, design.frequency, design.q);
-        case FilterDesign::Shape::highPass: return Coefficients::makeHighPass (rate, design.frequency, design.q);
-        case FilterDesign::Shape::lowPass:  return Coefficients::makeLowPass (rate, design.frequency, design.q);
+        case FilterDesign::Shape::bandPass:
+            return Coefficients::makeBandPass (rate, design.frequency, design.q);
+        case FilterDesign::Shape::highPass:
+            return Coefficients::makeHighPass (rate, design.frequency, design.q);
+        case FilterDesign::Shape::lowPass:
+            return Coefficients::makeLowPass (rate, design.frequency, design.q);
     }
     return nullptr;
 }

@@ -5,7 +5,12 @@
 // unity gain at the centre): processor/dsp/DesignedFilter.h.
 struct FilterDesign
 {
-    enum class Shape { bandPass, highPass, lowPass };
+    enum class Shape
+    {
+        bandPass,
+        highPass,
+        lowPass
+    };
 
     Shape shape;
     float frequency;

@@ -21,12 +21,12 @@ struct DisplayRecord
     std::atomic<bool> displayActive { false };   // written by the editor: it is showing
     std::atomic<float> inputLevel { 0.0f };      // 0.7 RMS + 0.3 peak of the last chunk's history samples
     std::atomic<float> highBandLevel { 0.0f };
-    std::atomic<float> tempoBpm { 0.0f };        // 0 without a host tempo
-    std::atomic<float> beatPhase { -1.0f };      // within the quarter note while playing, else -1
+    std::atomic<float> tempoBpm { 0.0f };     // 0 without a host tempo
+    std::atomic<float> beatPhase { -1.0f };   // within the quarter note while playing, else -1
     std::atomic<float> lowBandLevel { 0.0f };
     std::atomic<float> midBandLevel { 0.0f };
-    std::atomic<bool> inputOver { false };       // set by the processor, taken by the editor
+    std::atomic<bool> inputOver { false };   // set by the processor, taken by the editor
     std::atomic<std::int32_t> updateCount { 0 };
-    std::atomic<std::uint32_t> historyCount { 0 };  // history samples written so far, wrapping
-    std::array<std::atomic<float>, historySize> history;  // sample k at index k mod 256
+    std::atomic<std::uint32_t> historyCount { 0 };         // history samples written so far, wrapping
+    std::array<std::atomic<float>, historySize> history;   // sample k at index k mod 256
 };

@@ -9,4 +9,4 @@ constexpr const char* output = "out";
 constexpr const char* limiterEnabled = "limiter_enabled";
 constexpr const char* limiterThreshold = "limiter_threshold";
 constexpr const char* limiterRelease = "limiter_release";
-} // namespace parameterIds
+}   // namespace parameterIds

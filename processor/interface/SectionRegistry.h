@@ -20,7 +20,14 @@
 
 // A section's row in sectionTable. A new section adds its name here and its row below, in the
 // same place.
-enum class SectionId : int { body, tape, sheen, attack, density };
+enum class SectionId : int
+{
+    body,
+    tape,
+    sheen,
+    attack,
+    density
+};
 
 struct SectionInfo
 {
@@ -30,16 +37,16 @@ struct SectionInfo
     const char* amountId;
     const char* enabledId;
     float defaultAmount;
-    int slot;                  // 1..numSections, the position in processing order
-    const char* pluginCode;    // the product's plug-in code, which hosts store in projects
+    int slot;                 // 1..numSections, the position in processing order
+    const char* pluginCode;   // the product's plug-in code, which hosts store in projects
 };
 
 // cmake/Products.cmake reads the rows as written here, one to a line, to build the products.
 inline constexpr std::array sectionTable {
-    SectionInfo { SectionId::body,    "Body",    "BODY",    "weight", "body_enabled",    0.0f, 1, "TBbd" },
-    SectionInfo { SectionId::tape,    "Tape",    "TAPE",    "heat",   "tape_enabled",    0.0f, 3, "TBtp" },
-    SectionInfo { SectionId::sheen,   "Sheen",   "SHEEN",   "air",    "sheen_enabled",   0.0f, 4, "TBsh" },
-    SectionInfo { SectionId::attack,  "Attack",  "ATTACK",  "punch",  "attack_enabled",  0.0f, 5, "TBat" },
+    SectionInfo { SectionId::body, "Body", "BODY", "weight", "body_enabled", 0.0f, 1, "TBbd" },
+    SectionInfo { SectionId::tape, "Tape", "TAPE", "heat", "tape_enabled", 0.0f, 3, "TBtp" },
+    SectionInfo { SectionId::sheen, "Sheen", "SHEEN", "air", "sheen_enabled", 0.0f, 4, "TBsh" },
+    SectionInfo { SectionId::attack, "Attack", "ATTACK", "punch", "attack_enabled", 0.0f, 5, "TBat" },
     SectionInfo { SectionId::density, "Density", "DENSITY", "ignite", "density_enabled", 0.0f, 2, "TBdn" },
 };
 
@@ -63,13 +70,22 @@ constexpr bool rowsAreInIdOrder() noexcept
 }
 static_assert (rowsAreInIdOrder(), "sectionTable lists the sections in SectionId order");
 
-constexpr const SectionInfo& sectionInfo (SectionId id) noexcept { return sectionTable[(size_t) id]; }
-constexpr size_t indexOf (SectionId id) noexcept { return (size_t) id; }
+constexpr const SectionInfo& sectionInfo (SectionId id) noexcept
+{
+    return sectionTable[(size_t) id];
+}
+constexpr size_t indexOf (SectionId id) noexcept
+{
+    return (size_t) id;
+}
 
 // The products: a single-section product's variant index is its section's row; the full chain,
 // the Hexley Master, has a negative one.
 constexpr int fullChainVariant = -1;
-constexpr int variantOf (SectionId id) noexcept { return (int) indexOf (id); }
+constexpr int variantOf (SectionId id) noexcept
+{
+    return (int) indexOf (id);
+}
 
 // The full chain's product, which no row holds (cmake/Products.cmake reads these two lines too).
 inline constexpr const char* fullChainDisplayName = "Hexley Master";
@@ -87,7 +103,7 @@ constexpr int sheen = variantOf (SectionId::sheen);
 constexpr int attack = variantOf (SectionId::attack);
 constexpr int density = variantOf (SectionId::density);
 constexpr int master = fullChainVariant;
-} // namespace productVariants
+}   // namespace productVariants
 
 // The section in a processing slot (firstSectionSlot..lastSectionSlot).
 constexpr const SectionInfo& sectionInSlot (int slot) noexcept

@@ -17,7 +17,7 @@ std::int32_t roundIntoRange (float value, LimiterEngine::ParameterId id) noexcep
     const float held = std::fmin (std::fmax (value, (float) range.minimum), (float) range.maximum);
     return (std::int32_t) std::nearbyint (held);
 }
-} // namespace
+}   // namespace
 
 std::int32_t LimiterStage::thresholdToEngine (float decibels) noexcept
 {
@@ -50,8 +50,7 @@ void LimiterStage::prepare (double sampleRate, int channels, int maxBlock) noexc
 
 bool LimiterStage::controlStep() noexcept
 {
-    const bool enabled = available && parameters.enabled != nullptr
-                      && parameters.enabled->load (relaxed) >= 0.5f;
+    const bool enabled = available && parameters.enabled != nullptr && parameters.enabled->load (relaxed) >= 0.5f;
 
     if (enabled)
     {
@@ -81,7 +80,9 @@ void LimiterStage::audioStep (const juce::dsp::AudioBlock<float>& chunk) noexcep
 
     for (size_t i = 0; i < frames; ++i)
         for (size_t ch = 0; ch < limiterChannels; ++ch)
-            interleaveBuffer[i * limiterChannels + ch] = ch < chunkChannels ? finiteOrZero (chunk.getChannelPointer (ch)[i]) : 0.0f;
+            interleaveBuffer[i * limiterChannels + ch] = ch < chunkChannels
+                ? finiteOrZero (chunk.getChannelPointer (ch)[i])
+                : 0.0f;
 
     try
     {

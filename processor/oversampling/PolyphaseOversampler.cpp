@@ -24,7 +24,8 @@ struct StageDesign
 // delayed path's without its first (a pure delay). Returns the number of direct sections.
 size_t coefficientsOf (float transition, float stopband, std::array<float, 8>& into, size_t& count)
 {
-    auto structure = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (transition, stopband);
+    auto structure = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (transition,
+                                                                                                     stopband);
     count = 0;
     for (int i = 0; i < structure.directPath.size(); ++i)
         into[count++] = structure.directPath.getObjectPointer (i)->coefficients[0];
@@ -58,7 +59,7 @@ float lane (Pair v, int index) noexcept
 // output = alpha input + state; state = input - alpha output.
 forcedinline Pair allpassCascade (const Pair* alpha, Pair* state, size_t from, size_t to, Pair input) noexcept
 {
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (size_t n = 0; n < 8; ++n)
         if (n >= from && n < to)
         {
@@ -76,7 +77,7 @@ void snapToZero (std::array<float, 8>& states, size_t count) noexcept
         if (! (states[n] < -1.0e-8f || states[n] > 1.0e-8f))
             states[n] = 0.0f;
 }
-} // namespace
+}   // namespace
 
 PolyphaseOversampler::PolyphaseOversampler (size_t channels)
     : numChannels (std::min (std::max (channels, (size_t) 1), maxChannels))
@@ -90,7 +91,8 @@ PolyphaseOversampler::PolyphaseOversampler (size_t channels)
     }
 
     // The latency and the fractional delay that makes it whole, as the framework computes them.
-    juce::dsp::Oversampling<float> framework (numChannels, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+    juce::dsp::Oversampling<float> framework (numChannels, 2,
+                                              juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
                                               true /* maximum quality */, false /* uncompensated */);
     const float uncompensated = framework.getLatencyInSamples();
     float delay = 1.0f - (uncompensated - std::floor (uncompensated));
@@ -128,7 +130,8 @@ void PolyphaseOversampler::reset() noexcept
     delayPrevious = {};
 }
 
-juce::dsp::AudioBlock<float> PolyphaseOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
+juce::dsp::AudioBlock<float> PolyphaseOversampler::processSamplesUp (
+    const juce::dsp::AudioBlock<const float>& input) noexcept
 {
     const size_t channels = std::min (input.getNumChannels(), numChannels);
     const size_t samples = input.getNumSamples();
@@ -143,7 +146,9 @@ juce::dsp::AudioBlock<float> PolyphaseOversampler::processSamplesUp (const juce:
         twice[ch] = stages[0].buffer.getReadPointer ((int) ch);
     upStage (stages[1], twice, channels, 2 * samples);
 
-    return juce::dsp::AudioBlock<float> (stages[1].buffer).getSubsetChannelBlock (0, numChannels).getSubBlock (0, factor * samples);
+    return juce::dsp::AudioBlock<float> (stages[1].buffer)
+        .getSubsetChannelBlock (0, numChannels)
+        .getSubBlock (0, factor * samples);
 }
 
 void PolyphaseOversampler::processSamplesDown (const juce::dsp::AudioBlock<float>& output) noexcept

@@ -29,9 +29,42 @@ struct Attack
     static constexpr bool toneChangesAtLowLevel = false;   // its tone, not only its level, changes at low level
     static constexpr double fastSeconds = 0.0012, slowSeconds = 0.035, levelSeconds = 0.015;
 
-    struct Memory { enum : size_t { fast, slow, level, size }; };
-    struct Trace { enum : size_t { fast, slow, levelBefore, size }; };
-    struct Term { enum : size_t { c, s, z, b, softLimit, d3Scale, d2Scale, d4Scale, extraScale, size }; };
+    struct Memory
+    {
+        enum : size_t
+        {
+            fast,
+            slow,
+            level,
+            size
+        };
+    };
+    struct Trace
+    {
+        enum : size_t
+        {
+            fast,
+            slow,
+            levelBefore,
+            size
+        };
+    };
+    struct Term
+    {
+        enum : size_t
+        {
+            c,
+            s,
+            z,
+            b,
+            softLimit,
+            d3Scale,
+            d2Scale,
+            d4Scale,
+            extraScale,
+            size
+        };
+    };
 
     struct Coefficients
     {
@@ -40,7 +73,8 @@ struct Attack
 
     static Coefficients design (double fs4)
     {
-        return { onePoleForTime (fastSeconds, fs4), onePoleForTime (slowSeconds, fs4), onePoleForTime (levelSeconds, fs4) };
+        return { onePoleForTime (fastSeconds, fs4), onePoleForTime (slowSeconds, fs4),
+                 onePoleForTime (levelSeconds, fs4) };
     }
 
     template <class R>
@@ -57,7 +91,10 @@ struct Attack
 
     // E, which the chain's output gain also takes.
     template <class V>
-    static V onsetLimit (V c) noexcept { return lanes::clamp01 ((c - V (0.4f)) / V (0.35f)); }
+    static V onsetLimit (V c) noexcept
+    {
+        return lanes::clamp01 ((c - V (0.4f)) / V (0.35f));
+    }
 
     // The output gain's level in dB with Attack's loudness compensation, applied whether or not
     // Attack runs.
@@ -74,17 +111,28 @@ struct Attack
         const V s = clamp01 ((c - V (0.25f)) / V (0.35f));
         const V z = V (1.0f) - V (0.42f) * clamp01 ((c - V (0.22f)) / V (0.53f));
         const V c3 = c * c * c;
-        return { c, s, z, V (0.45f) * (V (1.0f) - z), V (0.82f) * e * (V (0.25f) + V (0.75f) * e * e * e),
-                 V (2.2f) * c3, z * V (5.0f) * c3, V (0.65f) * c * s, V (0.7f) * c * s * (V (1.0f) - e) };
+        return { c,
+                 s,
+                 z,
+                 V (0.45f) * (V (1.0f) - z),
+                 V (0.82f) * e * (V (0.25f) + V (0.75f) * e * e * e),
+                 V (2.2f) * c3,
+                 z * V (5.0f) * c3,
+                 V (0.65f) * c * s,
+                 V (0.7f) * c * s * (V (1.0f) - e) };
     }
 
     static constexpr size_t saturations = 0;
 
     template <class V>
-    static void saturationInputs (const TermsOf<Attack, V>&, const TraceOf<Attack, V>&, V, SaturationsOf<Attack, V>&) noexcept {}
+    static void saturationInputs (const TermsOf<Attack, V>&, const TraceOf<Attack, V>&, V,
+                                  SaturationsOf<Attack, V>&) noexcept
+    {
+    }
 
     template <class V>
-    static V shape (const TermsOf<Attack, V>& k, const TraceOf<Attack, V>& trace, V y, V x, const SaturationsOf<Attack, V>&) noexcept
+    static V shape (const TermsOf<Attack, V>& k, const TraceOf<Attack, V>& trace, V y, V x,
+                    const SaturationsOf<Attack, V>&) noexcept
     {
         using lanes::clamp01, lanes::maxOf, lanes::minOf;
         const V fast = trace[Trace::fast], slow = trace[Trace::slow], level = trace[Trace::levelBefore];
@@ -101,9 +149,11 @@ struct Attack
         const V d1 = k[Term::c] * (V (1.65f) * onset * (V (1.0f) - k[Term::b]) + V (0.016f));
         const V over = maxOf (onset - V (0.65f), V (0.0f));
         const V d2 = k[Term::d2Scale] * over * over;
-        const V d3 = (V (1.0f) - V (0.78f) * k[Term::s] * q * levelW) * (k[Term::d3Scale] * r * minOf (V (2.0f) * onset, V (1.0f)))
-                   * ((V (1.0f) - levelW) * k[Term::b] + k[Term::z]);
-        const V d4 = k[Term::d4Scale] * levelY * clamp01 ((V (0.48f) - u) / V (0.045f)) * clamp01 ((u - V (0.3f)) / V (0.1f));
+        const V d3 = (V (1.0f) - V (0.78f) * k[Term::s] * q * levelW)
+            * (k[Term::d3Scale] * r * minOf (V (2.0f) * onset, V (1.0f)))
+            * ((V (1.0f) - levelW) * k[Term::b] + k[Term::z]);
+        const V d4 = k[Term::d4Scale] * levelY * clamp01 ((V (0.48f) - u) / V (0.045f))
+            * clamp01 ((u - V (0.3f)) / V (0.1f));
         const V g = d1 + d2 + d3 + d4;
 
         const V o = maxOf (g - V (0.55f), V (0.0f));
@@ -114,4 +164,4 @@ struct Attack
     }
 };
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

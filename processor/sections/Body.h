@@ -19,9 +19,34 @@ struct Body
     static constexpr double lowPassHertz = 135.0;
     static constexpr FilterDesign bandPassDesign { FilterDesign::Shape::bandPass, 410.0f, 1.35f };
 
-    struct Memory { enum : size_t { low, bandS1, bandS2, size }; };
-    struct Trace { enum : size_t { low, band, size }; };
-    struct Term { enum : size_t { lowMix, bandMix, size }; };
+    struct Memory
+    {
+        enum : size_t
+        {
+            low,
+            bandS1,
+            bandS2,
+            size
+        };
+    };
+    struct Trace
+    {
+        enum : size_t
+        {
+            low,
+            band,
+            size
+        };
+    };
+    struct Term
+    {
+        enum : size_t
+        {
+            lowMix,
+            bandMix,
+            size
+        };
+    };
 
     struct Coefficients
     {
@@ -29,7 +54,10 @@ struct Body
         BiquadCoefficients bandPass;
     };
 
-    static Coefficients design (double fs4) { return { onePoleForFrequency (lowPassHertz, fs4), BiquadCoefficients::of (bandPassDesign, fs4) }; }
+    static Coefficients design (double fs4)
+    {
+        return { onePoleForFrequency (lowPassHertz, fs4), BiquadCoefficients::of (bandPassDesign, fs4) };
+    }
 
     template <class R>
     static void recurse (MemoryOf<Body, R>& m, const Coefficients& k, R y, R, TraceOf<Body, R>& trace) noexcept
@@ -47,16 +75,18 @@ struct Body
     static constexpr size_t saturations = 1;
 
     template <class V>
-    static void saturationInputs (const TermsOf<Body, V>&, const TraceOf<Body, V>& trace, V, SaturationsOf<Body, V>& in) noexcept
+    static void saturationInputs (const TermsOf<Body, V>&, const TraceOf<Body, V>& trace, V,
+                                  SaturationsOf<Body, V>& in) noexcept
     {
         in = { V (3.0f) * trace[Trace::low] };
     }
 
     template <class V>
-    static V shape (const TermsOf<Body, V>& k, const TraceOf<Body, V>& trace, V y, V, const SaturationsOf<Body, V>& saturated) noexcept
+    static V shape (const TermsOf<Body, V>& k, const TraceOf<Body, V>& trace, V y, V,
+                    const SaturationsOf<Body, V>& saturated) noexcept
     {
         return y + k[Term::lowMix] * saturated[0] - k[Term::bandMix] * trace[Trace::band];
     }
 };
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

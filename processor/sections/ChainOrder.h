@@ -19,7 +19,10 @@ TOVREL_LANE_SCOPE_BEGIN
 using ChainOrder = std::tuple<Body, Density, Tape, Sheen, Attack>;
 
 template <class Section>
-constexpr int slotOf() noexcept { return sectionInfo (Section::id).slot; }
+constexpr int slotOf() noexcept
+{
+    return sectionInfo (Section::id).slot;
+}
 
 template <size_t... i>
 constexpr bool followsTheSlots (std::index_sequence<i...>) noexcept
@@ -40,14 +43,24 @@ void forEachSection (F&& f)
 // Whether a section moves the output gain's level to make up for its loudness change
 // (compensatedOutputLevel).
 template <class Section, class = void>
-struct CompensatesOutput : std::false_type {};
+struct CompensatesOutput : std::false_type
+{
+};
 template <class Section>
-struct CompensatesOutput<Section, std::void_t<decltype (Section::compensatedOutputLevel (0.0f, 0.0f))>> : std::true_type {};
+struct CompensatesOutput<Section, std::void_t<decltype (Section::compensatedOutputLevel (0.0f, 0.0f))>> : std::true_type
+{
+};
 template <class Section>
-constexpr bool compensatesOutput() noexcept { return CompensatesOutput<Section>::value; }
+constexpr bool compensatesOutput() noexcept
+{
+    return CompensatesOutput<Section>::value;
+}
 
 // A section's recursion does nothing where it has neither memory nor trace.
 template <class Section>
-constexpr bool hasRecursion() noexcept { return Section::Memory::size > 0 || Section::Trace::size > 0; }
+constexpr bool hasRecursion() noexcept
+{
+    return Section::Memory::size > 0 || Section::Trace::size > 0;
+}
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

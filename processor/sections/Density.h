@@ -23,11 +23,38 @@ struct Density
     static constexpr bool toneChangesAtLowLevel = false;   // its tone, not only its level, changes at low level
     static constexpr double toneHertz = 4100.0;
 
-    struct Memory { enum : size_t { tone, size }; };
-    struct Trace { enum : size_t { tone, size }; };
-    struct Term { enum : size_t { levelGain, toneGain, lift, compensation, size }; };
+    struct Memory
+    {
+        enum : size_t
+        {
+            tone,
+            size
+        };
+    };
+    struct Trace
+    {
+        enum : size_t
+        {
+            tone,
+            size
+        };
+    };
+    struct Term
+    {
+        enum : size_t
+        {
+            levelGain,
+            toneGain,
+            lift,
+            compensation,
+            size
+        };
+    };
 
-    struct Coefficients { float tone; };
+    struct Coefficients
+    {
+        float tone;
+    };
     static Coefficients design (double fs4) { return { onePoleForFrequency (toneHertz, fs4) }; }
 
     template <class R>
@@ -52,24 +79,27 @@ struct Density
         const V q = clamp01 (V (4.0f) * (d - V (0.5f)));
         const V over = lanes::maxOf (d - V (0.4f), V (0.0f));
         return { s * (V (1.33f) + V (0.43f) * n * (V (1.0f) - V (0.8f) * q)) * (V (1.0f) - V (0.44f) * over),
-                 s * (V (0.12f) + V (0.58f) * n),
-                 V (0.44f) * s * n,
-                 lanes::eachLane (d, memo, compensationFor) };
+                 s * (V (0.12f) + V (0.58f) * n), V (0.44f) * s * n, lanes::eachLane (d, memo, compensationFor) };
     }
 
     static constexpr size_t saturations = 0;
 
     template <class V>
-    static void saturationInputs (const TermsOf<Density, V>&, const TraceOf<Density, V>&, V, SaturationsOf<Density, V>&) noexcept {}
+    static void saturationInputs (const TermsOf<Density, V>&, const TraceOf<Density, V>&, V,
+                                  SaturationsOf<Density, V>&) noexcept
+    {
+    }
 
     template <class V>
-    static V shape (const TermsOf<Density, V>& k, const TraceOf<Density, V>& trace, V y, V, const SaturationsOf<Density, V>&) noexcept
+    static V shape (const TermsOf<Density, V>& k, const TraceOf<Density, V>& trace, V y, V,
+                    const SaturationsOf<Density, V>&) noexcept
     {
         const V headroom = lanes::maxOf (V (1.0f) - lanes::magnitude (y), V (0.0f));
         const V w = y + k[Term::levelGain] * y * headroom * headroom;
         const V p = lanes::clamp01 ((lanes::magnitude (w) - V (0.27f)) / V (0.3f));
-        return (w + k[Term::toneGain] * (w - trace[Trace::tone])) * (V (1.0f) + k[Term::lift] * p) * k[Term::compensation];
+        return (w + k[Term::toneGain] * (w - trace[Trace::tone])) * (V (1.0f) + k[Term::lift] * p)
+            * k[Term::compensation];
     }
 };
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

@@ -41,4 +41,4 @@ inline R follow (R& state, R value, float coefficient) noexcept
     return state;
 }
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

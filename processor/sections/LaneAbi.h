@@ -7,9 +7,11 @@
 // time (the linker keeps one copy of each, and an AVX2 copy would crash processors without AVX2).
 // No type of these scopes crosses between the files: the kernels take plain floats and lanes.
 #ifdef TOVREL_KERNEL_FILE
- #define TOVREL_LANE_SCOPE_BEGIN namespace {
- #define TOVREL_LANE_SCOPE_END }
+# define TOVREL_LANE_SCOPE_BEGIN                                                                                       \
+  namespace                                                                                                            \
+  {
+# define TOVREL_LANE_SCOPE_END }
 #else
- #define TOVREL_LANE_SCOPE_BEGIN
- #define TOVREL_LANE_SCOPE_END
+# define TOVREL_LANE_SCOPE_BEGIN
+# define TOVREL_LANE_SCOPE_END
 #endif

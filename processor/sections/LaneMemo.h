@@ -10,4 +10,4 @@ struct LaneMemo
     float result = 0.0f;
     bool valid = false;
 };
-} // namespace lanes
+}   // namespace lanes

@@ -27,9 +27,13 @@
 namespace sections
 {
 TOVREL_LANE_SCOPE_BEGIN
-template <class Section, class R> using MemoryOf = std::array<R, Section::Memory::size>;
-template <class Section, class V> using TraceOf = std::array<V, Section::Trace::size>;
-template <class Section, class V> using TermsOf = std::array<V, Section::Term::size>;
-template <class Section, class V> using SaturationsOf = std::array<V, Section::saturations>;
+template <class Section, class R>
+using MemoryOf = std::array<R, Section::Memory::size>;
+template <class Section, class V>
+using TraceOf = std::array<V, Section::Trace::size>;
+template <class Section, class V>
+using TermsOf = std::array<V, Section::Term::size>;
+template <class Section, class V>
+using SaturationsOf = std::array<V, Section::saturations>;
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

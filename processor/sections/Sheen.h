@@ -20,16 +20,46 @@ struct Sheen
     static constexpr FilterDesign highPassDesign { FilterDesign::Shape::highPass, 5200.0f, 0.70710678f };
     static constexpr FilterDesign bandPassDesign { FilterDesign::Shape::bandPass, 3300.0f, 0.85f };
 
-    struct Memory { enum : size_t { highS1, highS2, bandS1, bandS2, size }; };
-    struct Trace { enum : size_t { high, band, size }; };
-    struct Term { enum : size_t { excite, dry, band, size }; };
+    struct Memory
+    {
+        enum : size_t
+        {
+            highS1,
+            highS2,
+            bandS1,
+            bandS2,
+            size
+        };
+    };
+    struct Trace
+    {
+        enum : size_t
+        {
+            high,
+            band,
+            size
+        };
+    };
+    struct Term
+    {
+        enum : size_t
+        {
+            excite,
+            dry,
+            band,
+            size
+        };
+    };
 
     struct Coefficients
     {
         BiquadCoefficients highPass, bandPass;
     };
 
-    static Coefficients design (double fs4) { return { BiquadCoefficients::of (highPassDesign, fs4), BiquadCoefficients::of (bandPassDesign, fs4) }; }
+    static Coefficients design (double fs4)
+    {
+        return { BiquadCoefficients::of (highPassDesign, fs4), BiquadCoefficients::of (bandPassDesign, fs4) };
+    }
 
     template <class R>
     static void recurse (MemoryOf<Sheen, R>& m, const Coefficients& k, R y, R, TraceOf<Sheen, R>& trace) noexcept
@@ -43,23 +73,24 @@ struct Sheen
     {
         const V e = lanes::maxOf (a - V (0.3f), V (0.0f));
         return { a * (V (0.96f) + V (0.33f) * a - V (0.48f) * e),
-                 V (1.0f) - V (0.08f) * lanes::minOf (V (8.0f) * a, V (1.0f)),
-                 V (0.43f) * a - V (0.31f) * e };
+                 V (1.0f) - V (0.08f) * lanes::minOf (V (8.0f) * a, V (1.0f)), V (0.43f) * a - V (0.31f) * e };
     }
 
     static constexpr size_t saturations = 1;
 
     template <class V>
-    static void saturationInputs (const TermsOf<Sheen, V>&, const TraceOf<Sheen, V>& trace, V, SaturationsOf<Sheen, V>& in) noexcept
+    static void saturationInputs (const TermsOf<Sheen, V>&, const TraceOf<Sheen, V>& trace, V,
+                                  SaturationsOf<Sheen, V>& in) noexcept
     {
         in = { V (1.4f) * trace[Trace::high] };
     }
 
     template <class V>
-    static V shape (const TermsOf<Sheen, V>& k, const TraceOf<Sheen, V>& trace, V y, V, const SaturationsOf<Sheen, V>& saturated) noexcept
+    static V shape (const TermsOf<Sheen, V>& k, const TraceOf<Sheen, V>& trace, V y, V,
+                    const SaturationsOf<Sheen, V>& saturated) noexcept
     {
         return saturated[0] * k[Term::excite] + k[Term::dry] * y + k[Term::band] * trace[Trace::band];
     }
 };
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

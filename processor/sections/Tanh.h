@@ -35,8 +35,8 @@ inline void exactTanh (const V (&x)[N], V (&out)[N]) noexcept
         fromOne[i] = a[i] >= one;
         v[i] = where (fromOne[i], two * a[i], -(two * a[i]));
         vBits[i] = bitsOf (two * a[i]);
-        reduced[i] = vBits[i] > I (0x3eb17218);    // |v| > ln2 / 2
-        nearLn2[i] = vBits[i] < I (0x3f851592);    // |v| < 1.5 ln2, there only for negative v
+        reduced[i] = vBits[i] > I (0x3eb17218);   // |v| > ln2 / 2
+        nearLn2[i] = vBits[i] < I (0x3f851592);   // |v| < 1.5 ln2, there only for negative v
         kRounded[i] = truncated (invLn2 * v[i] + where (fromOne[i], V (0.5f), V (-0.5f)));
     }
 
@@ -58,9 +58,15 @@ inline void exactTanh (const V (&x)[N], V (&out)[N]) noexcept
     {
         halfR[i] = V (0.5f) * r[i];
         halfRSquared[i] = r[i] * halfR[i];
-        r1[i] = one + halfRSquared[i] * (V (-3.3333335072e-02f) + halfRSquared[i] * (V (1.5873016091e-03f)
-                + halfRSquared[i] * (V (-7.9365076090e-05f) + halfRSquared[i] * (V (4.0082177293e-06f)
-                + halfRSquared[i] * V (-2.0109921195e-07f)))));
+        r1[i] = one
+            + halfRSquared[i]
+                * (V (-3.3333335072e-02f)
+                   + halfRSquared[i]
+                       * (V (1.5873016091e-03f)
+                          + halfRSquared[i]
+                              * (V (-7.9365076090e-05f)
+                                 + halfRSquared[i]
+                                     * (V (4.0082177293e-06f) + halfRSquared[i] * V (-2.0109921195e-07f)))));
     }
 
     V e[N], forK0[N];
@@ -109,9 +115,9 @@ inline void exactTanh (const V (&x)[N], V (&out)[N]) noexcept
         V z = where (fromOne[i], one - ratio, ratio);
         if (special)
         {
-            z = where (magnitudeBits[i] >= I (0x41b00000), one, z);           // |x| >= 22
-            z = where (magnitudeBits[i] < I (0x24000000), a[i], z);            // |x| < 2^-55
-            z = where (magnitudeBits[i] > I (0x7f800000), x[i] + x[i], z);    // NaN
+            z = where (magnitudeBits[i] >= I (0x41b00000), one, z);          // |x| >= 22
+            z = where (magnitudeBits[i] < I (0x24000000), a[i], z);          // |x| < 2^-55
+            z = where (magnitudeBits[i] > I (0x7f800000), x[i] + x[i], z);   // NaN
         }
         out[i] = withSignOf (z, x[i]);
     }
@@ -149,4 +155,4 @@ inline V approximateTanh (V x) noexcept
     return p * held / q;
 }
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

@@ -20,15 +20,40 @@ struct Tape
     static constexpr bool mayApproximate = true;
     static constexpr bool toneChangesAtLowLevel = false;   // its tone, not only its level, changes at low level
 
-    struct Memory { enum : size_t { size }; };
-    struct Trace { enum : size_t { size }; };
-    struct Term { enum : size_t { drive, makeupOverDrive, dryReturn, size }; };
+    struct Memory
+    {
+        enum : size_t
+        {
+            size
+        };
+    };
+    struct Trace
+    {
+        enum : size_t
+        {
+            size
+        };
+    };
+    struct Term
+    {
+        enum : size_t
+        {
+            drive,
+            makeupOverDrive,
+            dryReturn,
+            size
+        };
+    };
 
-    struct Coefficients {};
+    struct Coefficients
+    {
+    };
     static Coefficients design (double) noexcept { return {}; }
 
     template <class R>
-    static void recurse (MemoryOf<Tape, R>&, const Coefficients&, R, R, TraceOf<Tape, R>&) noexcept {}
+    static void recurse (MemoryOf<Tape, R>&, const Coefficients&, R, R, TraceOf<Tape, R>&) noexcept
+    {
+    }
 
     template <class V>
     static TermsOf<Tape, V> termsFor (V t, lanes::LaneMemo&) noexcept
@@ -41,16 +66,18 @@ struct Tape
     static constexpr size_t saturations = 2;
 
     template <class V>
-    static void saturationInputs (const TermsOf<Tape, V>& k, const TraceOf<Tape, V>&, V y, SaturationsOf<Tape, V>& in) noexcept
+    static void saturationInputs (const TermsOf<Tape, V>& k, const TraceOf<Tape, V>&, V y,
+                                  SaturationsOf<Tape, V>& in) noexcept
     {
         in = { k[Term::drive] * y, y };
     }
 
     template <class V>
-    static V shape (const TermsOf<Tape, V>& k, const TraceOf<Tape, V>&, V y, V, const SaturationsOf<Tape, V>& saturated) noexcept
+    static V shape (const TermsOf<Tape, V>& k, const TraceOf<Tape, V>&, V y, V,
+                    const SaturationsOf<Tape, V>& saturated) noexcept
     {
         return saturated[0] * k[Term::makeupOverDrive] + (y - saturated[1]) * k[Term::dryReturn];
     }
 };
 TOVREL_LANE_SCOPE_END
-} // namespace sections
+}   // namespace sections

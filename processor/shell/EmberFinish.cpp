@@ -34,7 +34,8 @@ bool holdsValidText (const void* data, int sizeInBytes)
 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     return length <= 0
-        || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
+        || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8,
+                                                  std::min (sizeInBytes - 8, length));
 }
 
 // Whether a saved value's text reads as no number: "nan", or an exponent with more digits than any
@@ -63,7 +64,7 @@ void dropValuesThatAreNoNumber (juce::XmlElement& state)
         if (param->hasAttribute ("value") && readsAsNoNumber (param->getStringAttribute ("value")))
             param->removeAttribute ("value");
 }
-} // namespace
+}   // namespace
 
 juce::AudioProcessor::BusesProperties EmberFinish::stereoInAndOut()
 {
@@ -255,20 +256,41 @@ SignalChain::SlotValues EmberFinish::effectiveSlotValues() const noexcept
     return values;
 }
 
-double EmberFinish::getTailLengthSeconds() const { return 0.0; }
+double EmberFinish::getTailLengthSeconds() const
+{
+    return 0.0;
+}
 
-bool EmberFinish::acceptsMidi() const { return false; }
+bool EmberFinish::acceptsMidi() const
+{
+    return false;
+}
 
-bool EmberFinish::producesMidi() const { return false; }
+bool EmberFinish::producesMidi() const
+{
+    return false;
+}
 
 // The panel belongs to the products (plugins/PluginProduct); the processor alone has none.
-bool EmberFinish::hasEditor() const { return false; }
+bool EmberFinish::hasEditor() const
+{
+    return false;
+}
 
-juce::AudioProcessorEditor* EmberFinish::createEditor() { return nullptr; }
+juce::AudioProcessorEditor* EmberFinish::createEditor()
+{
+    return nullptr;
+}
 
-int EmberFinish::getNumPrograms() { return 1; }
+int EmberFinish::getNumPrograms()
+{
+    return 1;
+}
 
-int EmberFinish::getCurrentProgram() { return 0; }
+int EmberFinish::getCurrentProgram()
+{
+    return 0;
+}
 
 void EmberFinish::setCurrentProgram (int index)
 {
@@ -323,6 +345,5 @@ bool EmberFinish::isBusesLayoutSupported (const BusesLayout& layout) const
     const auto input = layout.getMainInputChannelSet();
     const auto output = layout.getMainOutputChannelSet();
 
-    return input == output
-        && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+    return input == output && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
 }

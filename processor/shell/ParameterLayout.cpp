@@ -7,17 +7,15 @@ namespace
 constexpr int versionHint = 1;
 constexpr float amountStep = 0.001f;
 
-std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, const juce::String& name,
-                                                      float start, float end, float step, float skew,
-                                                      float defaultValue)
+std::unique_ptr<juce::AudioParameterFloat> makeFloat (const juce::String& id, const juce::String& name, float start,
+                                                      float end, float step, float skew, float defaultValue)
 {
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name,
                                                         juce::NormalisableRange<float> (start, end, step, skew),
                                                         defaultValue);
 }
 
-std::unique_ptr<juce::AudioParameterBool> makeBool (const juce::String& id, const juce::String& name,
-                                                    bool defaultValue)
+std::unique_ptr<juce::AudioParameterBool> makeBool (const juce::String& id, const juce::String& name, bool defaultValue)
 {
     return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionHint }, name, defaultValue);
 }
@@ -54,7 +52,7 @@ void addFullChain (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
     layout.add (makeFloat (parameterIds::limiterThreshold, "Limiter Threshold", -30.0f, 0.0f, 0.01f, 1.0f, -2.0f));
     layout.add (makeFloat (parameterIds::limiterRelease, "Limiter Release", 1.0f, 1000.0f, 1.0f, 0.35f, 100.0f));
 }
-} // namespace
+}   // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout EmberFinish::createParameterLayout (int variantIndex)
 {

@@ -23,7 +23,7 @@ const ListedPicture listedPictures[] = {
     { "HexleySunspots_jpg", "HexleySunspots.jpg", 768, 768, juce::Image::RGB },
     { "HexleyPokerCard_png", "HexleyPokerCard.png", 1060, 1484, juce::Image::ARGB },
 };
-}
+}   // namespace
 
 TEST (ArtworkRegistry, EveryListedNameDecodesToItsSizeAndFormat)
 {
@@ -57,8 +57,8 @@ TEST (ArtworkRegistry, NamesAndFileNamesAreListedInTableOrder)
 TEST (ArtworkRegistry, NamesThatAreNotExactlyListedFindNothing)
 {
     // "HexleyMFd_png" has the same 31-based hash as "HexleyLed_png" ('L' + 1, 'e' - 31).
-    for (const char* name : { "", "hexleyknob_png", "HEXLEYKNOB_PNG", "HexleyKnob.png", "HexleyKnob_png ",
-                              "HexleyMFd_png" })
+    for (const char* name :
+         { "", "hexleyknob_png", "HEXLEYKNOB_PNG", "HexleyKnob.png", "HexleyKnob_png ", "HexleyMFd_png" })
     {
         SCOPED_TRACE (name);
         const auto resource = findArtworkResource (name);

@@ -17,8 +17,9 @@ TEST (CardFront, TrimKeepsThePixelsThatAreClearlyCard)
 
 TEST (CardFront, TrimFallsBackToTheWholePictureWhenNothingIsOpaqueEnough)
 {
-    for (const auto& face : { filledImage (juce::Image::ARGB, 60, 80, juce::Colours::white.withAlpha ((juce::uint8) 170)),
-                              filledImage (juce::Image::ARGB, 60, 80, juce::Colours::transparentBlack) })
+    for (const auto& face :
+         { filledImage (juce::Image::ARGB, 60, 80, juce::Colours::white.withAlpha ((juce::uint8) 170)),
+           filledImage (juce::Image::ARGB, 60, 80, juce::Colours::transparentBlack) })
     {
         const auto trimmed = trimToOpaqueArea (face);
         EXPECT_EQ (trimmed.getWidth(), 60);
@@ -45,8 +46,8 @@ TEST (CardBack, DrawnInTheCardColours)
     const auto back = drawCardBack();
     ASSERT_EQ (back.getWidth(), 256);
     ASSERT_EQ (back.getHeight(), 358);
-    EXPECT_EQ (back.getPixelAt (0, 0).getAlpha(), 0);             // outside the rounded card
-    EXPECT_EQ (back.getPixelAt (10, 179), juce::Colour (0xfff6e8ca));   // cream border
-    EXPECT_EQ (back.getPixelAt (22, 179), juce::Colour (0xff55191a));   // burgundy field
-    EXPECT_EQ (back.getPixelAt (128, 135), juce::Colour (0xff3a1011));  // medallion, above the mark
+    EXPECT_EQ (back.getPixelAt (0, 0).getAlpha(), 0);                    // outside the rounded card
+    EXPECT_EQ (back.getPixelAt (10, 179), juce::Colour (0xfff6e8ca));    // cream border
+    EXPECT_EQ (back.getPixelAt (22, 179), juce::Colour (0xff55191a));    // burgundy field
+    EXPECT_EQ (back.getPixelAt (128, 135), juce::Colour (0xff3a1011));   // medallion, above the mark
 }

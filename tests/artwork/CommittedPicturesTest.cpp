@@ -9,7 +9,13 @@
 
 namespace
 {
-enum class Encoding { pngRgb, pngRgba, jpegBaseline, jpegProgressive };
+enum class Encoding
+{
+    pngRgb,
+    pngRgba,
+    jpegBaseline,
+    jpegProgressive
+};
 
 struct CommittedPicture
 {
@@ -18,10 +24,10 @@ struct CommittedPicture
 };
 
 const CommittedPicture committedPictures[] = {
-    { "IvoryFieldBackdrop_png", Encoding::pngRgb },   { "IvoryFieldSprites_png", Encoding::pngRgba },
-    { "HexleyCorvane_jpg", Encoding::jpegBaseline },  { "HexleyLed_png", Encoding::pngRgba },
-    { "HexleyKnob_png", Encoding::pngRgba },          { "HexleySolarFootage_png", Encoding::pngRgba },
-    { "HexleySolarPale_png", Encoding::pngRgba },     { "HexleySunspots_jpg", Encoding::jpegProgressive },
+    { "IvoryFieldBackdrop_png", Encoding::pngRgb },  { "IvoryFieldSprites_png", Encoding::pngRgba },
+    { "HexleyCorvane_jpg", Encoding::jpegBaseline }, { "HexleyLed_png", Encoding::pngRgba },
+    { "HexleyKnob_png", Encoding::pngRgba },         { "HexleySolarFootage_png", Encoding::pngRgba },
+    { "HexleySolarPale_png", Encoding::pngRgba },    { "HexleySunspots_jpg", Encoding::jpegProgressive },
     { "HexleyPokerCard_png", Encoding::pngRgba },
 };
 
@@ -63,7 +69,7 @@ int alphaAt (const juce::Image& image, juce::Point<int> p)
 {
     return image.getPixelAt (p.x, p.y).getAlpha();
 }
-}
+}   // namespace
 
 TEST (CommittedPictures, EachIsWrittenInItsListedEncoding)
 {
@@ -122,8 +128,7 @@ TEST (CommittedPictures, ReelSpritesAreCentredInTheirCuts)
         for (int y = 0; y < reel.getHeight(); ++y)
             for (int x = 0; x < reel.getWidth(); ++x)
                 if (alphaAt (reel, { x, y }) > 128)
-                    opaque = opaque.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                              : opaque.getUnion ({ x, y, 1, 1 });
+                    opaque = opaque.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : opaque.getUnion ({ x, y, 1, 1 });
 
         EXPECT_EQ (opaque.getX(), reel.getWidth() - opaque.getRight());
         EXPECT_EQ (opaque.getY(), reel.getHeight() - opaque.getBottom());
@@ -159,7 +164,8 @@ TEST (CommittedPictures, SpotGroupIsDarkerThanTheDiscAroundIt)
 TEST (CommittedPictures, CardSurroundIsTransparent)
 {
     const auto card = loadArtwork ("HexleyPokerCard_png");
-    for (auto p : std::initializer_list<juce::Point<int>> { { 0, 0 }, { 1059, 0 }, { 0, 1483 }, { 1059, 1483 }, { 530, 2 } })
+    for (auto p :
+         std::initializer_list<juce::Point<int>> { { 0, 0 }, { 1059, 0 }, { 0, 1483 }, { 1059, 1483 }, { 530, 2 } })
         EXPECT_EQ (alphaAt (card, p), 0) << p.toString();
     EXPECT_EQ (alphaAt (card, { 530, 742 }), 255);
 }

@@ -27,7 +27,7 @@ int rampChannel (int leftValue, int rightValue, int x)
     const auto t = (x - left) / (double) (right - left);
     return (int) std::lround (leftValue + (rightValue - leftValue) * t);
 }
-}
+}   // namespace
 
 TEST_F (TapeBandErased, OuterRingKeepsItsPixels)
 {
@@ -60,8 +60,8 @@ TEST_F (TapeBandErased, InteriorIsTheRampBetweenTheOutsideColours)
 TEST_F (TapeBandErased, EverythingOutsideTheBandAndTheSourceStayUntouched)
 {
     const auto original = coordinateImage (juce::Image::RGB, 2172, 724);
-    for (auto [x, y] : std::initializer_list<std::pair<int, int>> { { left - 1, top + 10 }, { right, top + 10 },
-                                                                  { left + 10, top - 1 }, { left + 10, bottom }, { 100, 100 } })
+    for (auto [x, y] : std::initializer_list<std::pair<int, int>> {
+             { left - 1, top + 10 }, { right, top + 10 }, { left + 10, top - 1 }, { left + 10, bottom }, { 100, 100 } })
         EXPECT_EQ (erased.getPixelAt (x, y), backdrop.getPixelAt (x, y)) << x << ", " << y;
     EXPECT_EQ (backdrop.getPixelAt (left + 20, top + 20), original.getPixelAt (left + 20, top + 20));
     EXPECT_NE (erased.getPixelData(), backdrop.getPixelData());

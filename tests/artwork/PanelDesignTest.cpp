@@ -10,7 +10,10 @@
 
 namespace
 {
-juce::String fileText (const char* path) { return juce::File (path).loadFileAsString(); }
+juce::String fileText (const char* path)
+{
+    return juce::File (path).loadFileAsString();
+}
 
 std::vector<int> asTuple (const juce::var& json)
 {
@@ -21,8 +24,14 @@ std::vector<int> asTuple (const juce::var& json)
     return values;
 }
 
-std::vector<int> asTuple (DesignRect r) { return { r.x, r.y, r.width, r.height }; }
-std::vector<int> asTuple (juce::Rectangle<int> r) { return { r.getX(), r.getY(), r.getWidth(), r.getHeight() }; }
+std::vector<int> asTuple (DesignRect r)
+{
+    return { r.x, r.y, r.width, r.height };
+}
+std::vector<int> asTuple (juce::Rectangle<int> r)
+{
+    return { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+}
 
 class PanelDesign : public testing::Test
 {
@@ -31,7 +40,7 @@ protected:
 
     const juce::var design = juce::JSON::parse (fileText (TOVREL_PANEL_DESIGN));
 };
-} // namespace
+}   // namespace
 
 TEST_F (PanelDesign, SectionRowsFollowTheRegistryWithItsTitles)
 {

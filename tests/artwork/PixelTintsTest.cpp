@@ -10,7 +10,7 @@ juce::Colour recolouredPixel (juce::Colour c)
 {
     return recolourRed (filledImage (juce::Image::ARGB, 2, 2, c)).getPixelAt (1, 1);
 }
-}
+}   // namespace
 
 TEST (RecolourRed, YellowTurnsRedBlackAndAlphaStay)
 {

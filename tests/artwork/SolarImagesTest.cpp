@@ -14,7 +14,7 @@ juce::Image photographWithBlackGroup()
     photo.setPixelAt (272 + 20, 442 + 20, juce::Colour::fromFloatRGBA (1.0f, 0.63f, 0.2f, 1.0f));
     return photo;
 }
-}
+}   // namespace
 
 TEST (SunspotMask, FeathersTheBorderAndKeepsOnlyDarkPixels)
 {

@@ -24,7 +24,7 @@ void expectCutOf (const ExpectedCut& cut)
     EXPECT_EQ (positionEncodedIn (cut.image.getPixelAt (cut.pixels.getWidth() - 1, cut.pixels.getHeight() - 1)),
                cut.pixels.getBottomRight() - juce::Point<int> (1, 1));
 }
-}
+}   // namespace
 
 TEST (SpriteCuts, SheetCutsLandOnTheirPixels)
 {
@@ -47,7 +47,7 @@ TEST (SpriteCuts, ColumnsEncloseWholePixelsAndAreCopies)
 {
     const auto backdrop = coordinateImage (juce::Image::RGB, 2172, 724);
     const juce::Rectangle<int> expected[] = {
-        { 387, 206, 243, 387 }, { 641, 206, 294, 387 }, { 947, 206, 246, 387 },
+        { 387, 206, 243, 387 },  { 641, 206, 294, 387 },  { 947, 206, 246, 387 },
         { 1203, 206, 261, 387 }, { 1474, 206, 260, 387 },
     };
     for (int k = 0; k < 5; ++k)

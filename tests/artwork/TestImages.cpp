@@ -6,8 +6,9 @@ juce::Image coordinateImage (juce::Image::PixelFormat format, int width, int hei
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) (x % 256), (juce::uint8) (y % 256),
-                                                       (juce::uint8) ((x / 256) * 16 + y / 256)));
+            pixels.setPixelColour (x, y,
+                                   juce::Colour ((juce::uint8) (x % 256), (juce::uint8) (y % 256),
+                                                 (juce::uint8) ((x / 256) * 16 + y / 256)));
     return image;
 }
 

@@ -23,13 +23,12 @@ public:
         const auto blocks = tally.blocks.load(), changes = tally.parameterChanges.load(), locks = tally.locks.load();
         std::cout << "[ audio thread ] " << tally.calls << " process calls (" << blocks << " blocks handed on), "
                   << tally.samples << " samples, " << changes << " parameter changes; " << tally.allocations
-                  << " allocations, " << locks << " mutex locks (the framework's: " << blocks
-                  << " callback locks and " << locks - blocks << " listener locks for the parameter changes)"
-                  << std::endl;
+                  << " allocations, " << locks << " mutex locks (the framework's: " << blocks << " callback locks and "
+                  << locks - blocks << " listener locks for the parameter changes)" << std::endl;
         EXPECT_EQ (tally.allocations.load(), 0u);
         EXPECT_TRUE (AudioThreadTally::frameworkLocksAllowed (blocks, changes, locks));
     }
 };
 
 [[maybe_unused]] auto* const report = testing::AddGlobalTestEnvironment (new SuiteTallyReport);
-} // namespace
+}   // namespace

@@ -15,7 +15,8 @@
 // Attack's 35 ms envelope needs a dozen time constants to come within the tolerance (0.5 s), and
 // so does the full chain, whose limiter also releases over about 0.1 s per time constant.
 const ConformanceProduct tapeProduct { "TovrelTape", "Tape", "Tape", false, "TBTape", 2.0f, 480 };
-const ConformanceProduct masterProduct { "TovrelHexleyMaster", "HexleyMaster", "Body", true, "EmberFinish", 2.0e4f, 24000 };
+const ConformanceProduct masterProduct { "TovrelHexleyMaster", "HexleyMaster", "Body", true,
+                                         "EmberFinish",        2.0e4f,         24000 };
 
 const std::vector<ConformanceProduct> familyProducts {
     tapeProduct,
@@ -26,8 +27,8 @@ const std::vector<ConformanceProduct> familyProducts {
     masterProduct,
 };
 
-const std::vector<double> hostRates { 8000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0,
-                                      176400.0, 192000.0, 384000.0, 768000.0 };
+const std::vector<double> hostRates { 8000.0,  22050.0,  44100.0,  48000.0,  88200.0,
+                                      96000.0, 176400.0, 192000.0, 384000.0, 768000.0 };
 
 int variantOf (const ConformanceProduct& product)
 {

@@ -10,7 +10,7 @@ struct ConformanceProduct
     const char* label;             // in test names
     const char* amountParameter;   // host name of the section amount ("Tape"); the full chain's first section
     bool fullChain;
-    const char* stateRoot;         // root element of its saved state
+    const char* stateRoot;   // root element of its saved state
 
     // Largest output magnitude for input within full scale, at any setting the fuzzing reaches.
     float outputBound;

@@ -26,22 +26,27 @@ namespace
 std::string componentClassIdOf (const std::string& bundlePath)
 {
     const juce::File bundle (bundlePath);
-    const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+    const auto library =
+        bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
     void* module = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
         return "cannot open " + library.getFullPathName().toStdString();
 
     std::string classId;
-    using GetFactory = Steinberg::IPluginFactory* (*)();
+    using GetFactory = Steinberg::IPluginFactory* (*) ();
     if (auto getFactory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory")))
     {
         auto* factory = getFactory();
         for (Steinberg::int32 i = 0; factory != nullptr && i < factory->countClasses(); ++i)
         {
             Steinberg::PClassInfo info {};
-            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk && std::string (info.category) == kVstAudioEffectClass)
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk
+                && std::string (info.category) == kVstAudioEffectClass)
                 for (const auto byte : info.cid)
-                    classId += juce::String::toHexString ((int) (unsigned char) byte).paddedLeft ('0', 2).toUpperCase().toStdString();
+                    classId += juce::String::toHexString ((int) (unsigned char) byte)
+                                   .paddedLeft ('0', 2)
+                                   .toUpperCase()
+                                   .toStdString();
         }
         if (factory != nullptr)
             factory->release();
@@ -101,7 +106,8 @@ TEST_P (FactoryPresetFiles, EachLoadsThroughTheBundleWithEveryValueItNames)
     for (const auto* preset : presets)
     {
         SCOPED_TRACE (preset->name);
-        const auto file = readVst3Preset (juce::File (built.vst3Presets).getChildFile (juce::String (preset->name) + ".vstpreset"));
+        const auto file = readVst3Preset (
+            juce::File (built.vst3Presets).getChildFile (juce::String (preset->name) + ".vstpreset"));
         EXPECT_EQ (file.classId, classId);
         ASSERT_EQ (file.chunks.count ("Comp"), 1u);
         const auto& componentState = file.chunks.at ("Comp");
@@ -141,4 +147,4 @@ TEST_P (FactoryPresetFiles, EachLoadsThroughTheBundleWithEveryValueItNames)
 
 INSTANTIATE_TEST_SUITE_P (Family, FactoryPresetFiles, testing::ValuesIn (familyProducts),
                           [] (const auto& info) { return std::string (info.param.label); });
-} // namespace
+}   // namespace

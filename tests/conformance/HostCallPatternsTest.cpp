@@ -40,8 +40,8 @@ std::vector<CallPattern> callPatterns()
 
 // What hosts hand over, in this order: nothing, single samples, odd sizes, powers of two and
 // their neighbours, up to the largest block a host hands over.
-const int hostBlockSizes[] = { 0, 1, 2, 3, 7, 31, 32, 33, 64, 127, 255, 256, 511, 512, 513,
-                               1000, 1024, 2047, 4096, 8191, 8192 };
+const int hostBlockSizes[] = { 0,   1,   2,   3,   7,    31,   32,   33,   64,   127, 255,
+                               256, 511, 512, 513, 1000, 1024, 2047, 4096, 8191, 8192 };
 constexpr int largestBlock = 8192;
 constexpr int oddMaximum = 1000;   // a host's odd maximum after the re-preparation
 
@@ -87,19 +87,24 @@ TEST_P (HostCallPatterns, EveryRateBlockSizeAndLifecycleStep)
     const int lastStart = firstPart + secondPart + released;
     const double otherRate = row.rate == 44100.0 ? 96000.0 : 44100.0;
 
-    runOnAudioThread ([&] {
-        processInHostBlocks (session, input, output, 0, firstPart, largestBlock, random);
-        // A block whose buses carry no channels, while the sections run: nothing to do.
-        session.processWithoutChannels (512);
-    });
+    runOnAudioThread (
+        [&]
+        {
+            processInHostBlocks (session, input, output, 0, firstPart, largestBlock, random);
+            // A block whose buses carry no channels, while the sections run: nothing to do.
+            session.processWithoutChannels (512);
+        });
     session.prepare (otherRate, oddMaximum, row.channels);
-    runOnAudioThread ([&] { processInHostBlocks (session, input, output, firstPart, secondPart, largestBlock, random); });
+    runOnAudioThread ([&]
+                      { processInHostBlocks (session, input, output, firstPart, secondPart, largestBlock, random); });
     session.release();
     runOnAudioThread ([&] { session.process (input, output, firstPart + secondPart, released); });
     session.prepare (row.rate, largestBlock, row.channels);
-    runOnAudioThread ([&] { processInHostBlocks (session, input, output, lastStart, length - lastStart, largestBlock, random); });
+    runOnAudioThread (
+        [&] { processInHostBlocks (session, input, output, lastStart, length - lastStart, largestBlock, random); });
 
-    for (const auto& [start, size] : { std::pair { 0, firstPart + secondPart }, std::pair { lastStart, length - lastStart } })
+    for (const auto& [start, size] :
+         { std::pair { 0, firstPart + secondPart }, std::pair { lastStart, length - lastStart } })
     {
         EXPECT_TRUE (TestSignals::allFiniteNormalAndWithin (output, start, size, row.product.outputBound));
         if (row.product.fullChain && row.rate < limiterRefusedRate)
@@ -121,7 +126,10 @@ struct LimiterRate
     bool limits;
 };
 
-void PrintTo (const LimiterRate& row, std::ostream* out) { *out << row.rate << " Hz"; }
+void PrintTo (const LimiterRate& row, std::ostream* out)
+{
+    *out << row.rate << " Hz";
+}
 
 // The limiter engine takes rates up to 384 kHz. Above, the full chain keeps running with its
 // limiter stage bypassed until the next preparation: the output is finite but not held to the
@@ -142,10 +150,12 @@ TEST_P (FullChainLimiter, HoldsTheCeilingUpTo384kHzAndStandsAsideAbove)
     const auto input = TestSignals::musicLike (2, length, row.rate, 0.5f, 4);
     juce::AudioBuffer<float> output (2, length);
 
-    runOnAudioThread ([&] {
-        for (int start = 0; start < length; start += blockSize)
-            session.process (input, output, start, blockSize);
-    });
+    runOnAudioThread (
+        [&]
+        {
+            for (int start = 0; start < length; start += blockSize)
+                session.process (input, output, start, blockSize);
+        });
 
     EXPECT_TRUE (TestSignals::allFiniteNormalAndWithin (output, 0, length, masterProduct.outputBound));
     const float peak = TestSignals::peakOf (output, length / 2, length / 2);
@@ -179,8 +189,11 @@ TEST (HostBlocks, LargerThanThePreparedMaximumArePassedOnInChunks)
     EXPECT_GT (TestSignals::peakOf (output, handed - prepared, prepared), 0.1f) << "the last chunk is processed too";
 }
 
-INSTANTIATE_TEST_SUITE_P (Family, HostCallPatterns, testing::ValuesIn (callPatterns()), [] (const auto& info) {
-    return std::string (info.param.product.label) + "_" + std::to_string ((int) info.param.rate) + "Hz_"
-         + (info.param.channels == 1 ? "mono" : "stereo");
-});
-} // namespace
+INSTANTIATE_TEST_SUITE_P (Family, HostCallPatterns, testing::ValuesIn (callPatterns()),
+                          [] (const auto& info)
+                          {
+                              return std::string (info.param.product.label) + "_"
+                                  + std::to_string ((int) info.param.rate) + "Hz_"
+                                  + (info.param.channels == 1 ? "mono" : "stereo");
+                          });
+}   // namespace

@@ -138,4 +138,4 @@ TEST_P (HostCallbacks, ComeFromTheHostsThreadAfterItsCallsReturnedAndShowTheLoad
 
 INSTANTIATE_TEST_SUITE_P (Family, HostCallbacks, testing::ValuesIn (familyProducts),
                           [] (const auto& info) { return std::string (info.param.label); });
-} // namespace
+}   // namespace

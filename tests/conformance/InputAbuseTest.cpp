@@ -25,7 +25,10 @@ struct Abuse
     bool silenceAfter;   // else music follows
 };
 
-juce::AudioBuffer<float> filled (int length, float value) { return TestSignals::constant (channels, length, value); }
+juce::AudioBuffer<float> filled (int length, float value)
+{
+    return TestSignals::constant (channels, length, value);
+}
 
 juce::AudioBuffer<float> everyOther (int length, float a, float b)
 {
@@ -56,7 +59,8 @@ const Abuse abuses[] = {
     { "MusicWithInfinities", [] (int n) { return musicSpoiltBy (n, -inf); }, false },
     { "Subnormals", [] (int n) { return everyOther (n, subnormal, -subnormal); }, true },
     { "FullScaleSquare", [] (int n) { return TestSignals::square (channels, n, rate, 100.0, 1.0f); }, false },
-    { "FullScaleSquareThenSilence", [] (int n) { return TestSignals::square (channels, n, rate, 3000.0, 1.0f); }, true },
+    { "FullScaleSquareThenSilence", [] (int n) { return TestSignals::square (channels, n, rate, 3000.0, 1.0f); },
+      true },
     { "PositiveDC", [] (int n) { return filled (n, 1.0f); }, false },
     { "NegativeDCThenSilence", [] (int n) { return filled (n, -1.0f); }, true },
     { "LoudMusicThenSilence", [] (int n) { return TestSignals::musicLike (channels, n, rate, 1.0f, 5); }, true },
@@ -68,14 +72,18 @@ struct AbuseRow
     Abuse abuse;
 };
 
-void PrintTo (const AbuseRow& row, std::ostream* out) { *out << row.product.label << " " << row.abuse.name; }
+void PrintTo (const AbuseRow& row, std::ostream* out)
+{
+    *out << row.product.label << " " << row.abuse.name;
+}
 
 std::vector<AbuseRow> abuseRows()
 {
     std::vector<AbuseRow> rows;
     for (const auto& product : familyProducts)
         for (const auto& abuse : abuses)
-            if (product.fullChain || std::string (product.target) == tapeProduct.target || std::string (abuse.name) == "MusicWithNaNs")
+            if (product.fullChain || std::string (product.target) == tapeProduct.target
+                || std::string (abuse.name) == "MusicWithNaNs")
                 rows.push_back ({ product, abuse });
     return rows;
 }
@@ -96,10 +104,12 @@ juce::AudioBuffer<float> run (const ConformanceProduct& product, const juce::Aud
 
     Vst3Session session (product.target, rate, blockSize, channels);
     ProductSettings::working (session, product);
-    runOnAudioThread ([&] {
-        for (int start = 0; start < length; start += blockSize)
-            session.process (input, output, start, std::min (blockSize, length - start));
-    });
+    runOnAudioThread (
+        [&]
+        {
+            for (int start = 0; start < length; start += blockSize)
+                session.process (input, output, start, std::min (blockSize, length - start));
+        });
     EXPECT_EQ (session.counts().allocations, 0u);
     return output;
 }
@@ -138,7 +148,7 @@ TEST_P (InputAbuse, OutputStaysFiniteAndRecovers)
     EXPECT_LE (recovery, product.recoverySamples);
 }
 
-INSTANTIATE_TEST_SUITE_P (Family, InputAbuse, testing::ValuesIn (abuseRows()), [] (const auto& info) {
-    return std::string (info.param.product.label) + "_" + info.param.abuse.name;
-});
-} // namespace
+INSTANTIATE_TEST_SUITE_P (Family, InputAbuse, testing::ValuesIn (abuseRows()),
+                          [] (const auto& info)
+                          { return std::string (info.param.product.label) + "_" + info.param.abuse.name; });
+}   // namespace

@@ -13,7 +13,10 @@ struct LatencyRow
     double rate;
 };
 
-void PrintTo (const LatencyRow& row, std::ostream* out) { *out << row.product.label << " " << row.rate << " Hz"; }
+void PrintTo (const LatencyRow& row, std::ostream* out)
+{
+    *out << row.product.label << " " << row.rate << " Hz";
+}
 
 std::vector<LatencyRow> latencyRows()
 {
@@ -52,16 +55,20 @@ TEST_P (ReportedLatency, EqualsTheMeasuredDelayOfAnImpulse)
     const auto input = TestSignals::impulse (1, length, impulseAt, 0.5f);
     juce::AudioBuffer<float> output (1, length);
 
-    runOnAudioThread ([&] {
-        for (int start = 0; start < length; start += blockSize)
-            session.process (input, output, start, blockSize);
-    });
+    runOnAudioThread (
+        [&]
+        {
+            for (int start = 0; start < length; start += blockSize)
+                session.process (input, output, start, blockSize);
+        });
 
     EXPECT_EQ (session.reportedLatency(), 6);
     EXPECT_EQ (indexOfLargest (output) - impulseAt, session.reportedLatency());
 }
 
-INSTANTIATE_TEST_SUITE_P (Family, ReportedLatency, testing::ValuesIn (latencyRows()), [] (const auto& info) {
-    return std::string (info.param.product.label) + "_" + std::to_string ((int) info.param.rate) + "Hz";
-});
-} // namespace
+INSTANTIATE_TEST_SUITE_P (Family, ReportedLatency, testing::ValuesIn (latencyRows()),
+                          [] (const auto& info) {
+                              return std::string (info.param.product.label) + "_"
+                                  + std::to_string ((int) info.param.rate) + "Hz";
+                          });
+}   // namespace

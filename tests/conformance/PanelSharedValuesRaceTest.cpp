@@ -22,18 +22,20 @@ TEST (PanelSharedValues, AudioThreadPublishesWhileThePanelReads)
     record.displayActive.store (true);
 
     std::atomic<bool> audioRunning { true };
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < blocks; ++block)
+    std::thread audio (
+        [&]
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, 1.5f * std::sin (0.01f * (float) (block * blockSize + i)));
-            processor.processBlock (buffer, midi);
-        }
-        audioRunning = false;
-    });
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            for (int block = 0; block < blocks; ++block)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (ch, i, 1.5f * std::sin (0.01f * (float) (block * blockSize + i)));
+                processor.processBlock (buffer, midi);
+            }
+            audioRunning = false;
+        });
 
     auto* inputGain = processor.getParameterTree().getParameter ("in");
     std::int32_t lastCount = 0;
@@ -46,11 +48,13 @@ TEST (PanelSharedValues, AudioThreadPublishesWhileThePanelReads)
         {
             lastCount = count;
             ++measurementsSeen;
-            sum += record.inputLevel.load (std::memory_order_relaxed) + record.highBandLevel.load (std::memory_order_relaxed)
-                 + record.lowBandLevel.load (std::memory_order_relaxed) + record.midBandLevel.load (std::memory_order_relaxed)
-                 + record.tempoBpm.load (std::memory_order_relaxed) + record.beatPhase.load (std::memory_order_relaxed)
-                 + record.history[record.historyCount.load (std::memory_order_relaxed) % DisplayRecord::historySize]
-                       .load (std::memory_order_relaxed);
+            sum += record.inputLevel.load (std::memory_order_relaxed)
+                + record.highBandLevel.load (std::memory_order_relaxed)
+                + record.lowBandLevel.load (std::memory_order_relaxed)
+                + record.midBandLevel.load (std::memory_order_relaxed)
+                + record.tempoBpm.load (std::memory_order_relaxed) + record.beatPhase.load (std::memory_order_relaxed)
+                + record.history[record.historyCount.load (std::memory_order_relaxed) % DisplayRecord::historySize]
+                      .load (std::memory_order_relaxed);
         }
         oversTaken += record.inputOver.exchange (false) ? 1 : 0;
         sum += processor.getLimiterReduction().load (std::memory_order_relaxed);

@@ -31,7 +31,11 @@ private:
     class Queue : public Steinberg::Vst::IParamValueQueue
     {
     public:
-        void reset (Steinberg::Vst::ParamID newId) noexcept { id = newId; count = 0; }
+        void reset (Steinberg::Vst::ParamID newId) noexcept
+        {
+            id = newId;
+            count = 0;
+        }
 
         Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
         Steinberg::int32 PLUGIN_API getPointCount() override { return count; }

@@ -28,11 +28,8 @@ void PrintTo (const FuzzRow& row, std::ostream* out)
 std::vector<FuzzRow> fuzzRows()
 {
     std::vector<FuzzRow> rows {
-        { tapeProduct, 48000.0, 2, 0 },
-        { tapeProduct, 44100.0, 1, 32 },
-        { masterProduct, 48000.0, 2, 0 },
-        { masterProduct, 96000.0, 1, 32 },
-        { masterProduct, 44100.0, 2, 32 },
+        { tapeProduct, 48000.0, 2, 0 },    { tapeProduct, 44100.0, 1, 32 },   { masterProduct, 48000.0, 2, 0 },
+        { masterProduct, 96000.0, 1, 32 }, { masterProduct, 44100.0, 2, 32 },
     };
     for (const auto& product : familyProducts)
         if (! product.fullChain && std::string (product.target) != tapeProduct.target)
@@ -62,24 +59,26 @@ TEST_P (ParameterFuzz, RandomValuesFromTheAudioAndMessageThreads)
     juce::AudioBuffer<float> output (row.channels, length);
 
     std::atomic<bool> audioRunning { true };
-    std::thread audio ([&] {
-        std::mt19937 random (11);
-        std::uniform_int_distribution<int> randomSize (0, largestBlock);
-        std::uniform_real_distribution<double> value (0.0, 1.0);
-        ParameterChanges changes;
-
-        for (int done = 0; done < length;)
+    std::thread audio (
+        [&]
         {
-            const int size = std::min (length - done, row.blockSize > 0 ? row.blockSize : randomSize (random));
-            changes.clear();
-            for (int offset = 0; offset < std::max (size, 1); offset += automationInterval)
-                for (const auto& parameter : session.parameters())
-                    changes.add (parameter.id, offset, value (random));
-            session.process (input, output, done, size, &changes);
-            done += size;
-        }
-        audioRunning = false;
-    });
+            std::mt19937 random (11);
+            std::uniform_int_distribution<int> randomSize (0, largestBlock);
+            std::uniform_real_distribution<double> value (0.0, 1.0);
+            ParameterChanges changes;
+
+            for (int done = 0; done < length;)
+            {
+                const int size = std::min (length - done, row.blockSize > 0 ? row.blockSize : randomSize (random));
+                changes.clear();
+                for (int offset = 0; offset < std::max (size, 1); offset += automationInterval)
+                    for (const auto& parameter : session.parameters())
+                        changes.add (parameter.id, offset, value (random));
+                session.process (input, output, done, size, &changes);
+                done += size;
+            }
+            audioRunning = false;
+        });
 
     std::mt19937 random (13);
     std::uniform_int_distribution<int> anyParameter (0, (int) session.parameters().size() - 1);
@@ -103,9 +102,14 @@ TEST_P (ParameterFuzz, RandomValuesFromTheAudioAndMessageThreads)
     EXPECT_TRUE (AudioThreadTally::frameworkLocksAllowed (counts.blocks, counts.parameterChanges, counts.locks));
 }
 
-INSTANTIATE_TEST_SUITE_P (Family, ParameterFuzz, testing::ValuesIn (fuzzRows()), [] (const auto& info) {
-    return std::string (info.param.product.label) + "_" + std::to_string ((int) info.param.rate) + "Hz_"
-         + (info.param.channels == 1 ? "mono" : "stereo") + "_"
-         + (info.param.blockSize > 0 ? std::to_string (info.param.blockSize) : std::string ("random")) + "_blocks";
-});
-} // namespace
+INSTANTIATE_TEST_SUITE_P (Family, ParameterFuzz, testing::ValuesIn (fuzzRows()),
+                          [] (const auto& info)
+                          {
+                              return std::string (info.param.product.label) + "_"
+                                  + std::to_string ((int) info.param.rate) + "Hz_"
+                                  + (info.param.channels == 1 ? "mono" : "stereo") + "_"
+                                  + (info.param.blockSize > 0 ? std::to_string (info.param.blockSize)
+                                                              : std::string ("random"))
+                                  + "_blocks";
+                          });
+}   // namespace

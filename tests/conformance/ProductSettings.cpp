@@ -12,7 +12,7 @@ namespace
 {
 // Normalised positions on the full chain's gain range (-24 to 24 dB).
 constexpr double plusSixDecibels = 30.0 / 48.0;
-} // namespace
+}   // namespace
 
 void set (Vst3Session& session, const char* name, double normalised)
 {
@@ -44,4 +44,4 @@ void random (Vst3Session& session, std::mt19937& generator)
         session.setParameter ((int) i, session.parameters()[i].isSwitch ? std::round (v) : v);
     }
 }
-} // namespace ProductSettings
+}   // namespace ProductSettings

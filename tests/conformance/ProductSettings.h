@@ -17,4 +17,4 @@ void set (Vst3Session& session, const char* name, double normalised);
 
 // Every parameter at a random value from this generator; switches on or off, as hosts send them.
 void random (Vst3Session& session, std::mt19937& generator);
-} // namespace ProductSettings
+}   // namespace ProductSettings

@@ -11,7 +11,10 @@
 
 namespace
 {
-std::string bytesOf (const juce::MemoryBlock& block) { return block.toString().toStdString(); }
+std::string bytesOf (const juce::MemoryBlock& block)
+{
+    return block.toString().toStdString();
+}
 
 // The framework's wrapper saves the plug-in's block followed by private data of its own: an
 // 8-byte zero, a value tree, its 8-byte size and the text "JUCEPrivateData".
@@ -37,7 +40,7 @@ WrapperTrailer trailerOf (const juce::MemoryBlock& block)
         std::memcpy (&privateSize, bytes + size - tagSize - sizeField, sizeField);
         privateSize = juce::ByteOrder::swapIfBigEndian (privateSize);
         trailer.consistent = size >= tagSize + sizeField + zeroField
-                          && privateSize <= size - tagSize - sizeField - zeroField;
+            && privateSize <= size - tagSize - sizeField - zeroField;
         if (trailer.consistent)
             trailer.pluginPartSize = size - (size_t) privateSize - tagSize - sizeField - zeroField;
     }
@@ -92,17 +95,16 @@ struct StateRow
     int mutatedBlocks;
 };
 
-void PrintTo (const StateRow& row, std::ostream* out) { *out << row.product.label; }
+void PrintTo (const StateRow& row, std::ostream* out)
+{
+    *out << row.product.label;
+}
 
 // 100 000 mutated blocks in all, most for the shipping Tape product and the full chain, whose
 // states have the most to damage.
 const StateRow stateRows[] = {
-    { tapeProduct, 45000 },
-    { masterProduct, 45000 },
-    { familyProducts[1], 2500 },
-    { familyProducts[2], 2500 },
-    { familyProducts[3], 2500 },
-    { familyProducts[4], 2500 },
+    { tapeProduct, 45000 },      { masterProduct, 45000 },    { familyProducts[1], 2500 },
+    { familyProducts[2], 2500 }, { familyProducts[3], 2500 }, { familyProducts[4], 2500 },
 };
 
 constexpr std::uint32_t stateSeed = 20261216;
@@ -171,7 +173,8 @@ TEST_P (SavedState, MutatedBlocksNeverCrashAndChangeNothingUnlessValid)
         ++restored;
         for (size_t i = 0; i < now.size(); ++i)
         {
-            ASSERT_TRUE (now[i] >= 0.0 && now[i] <= 1.0) << "case " << n << ": " << session.parameters()[i].name << " " << now[i];
+            ASSERT_TRUE (now[i] >= 0.0 && now[i] <= 1.0)
+                << "case " << n << ": " << session.parameters()[i].name << " " << now[i];
             if (session.parameters()[i].isSwitch)
             {
                 ASSERT_TRUE (now[i] == 0.0 || now[i] == 1.0) << "case " << n << ": " << session.parameters()[i].name;
@@ -224,8 +227,9 @@ TEST (SavedStateRepairs, AValueThatIsNoNumberTakesTheDefault)
 {
     Vst3Session session (tapeProduct.target, 48000.0, 512);
     ProductSettings::set (session, "Tape", 0.5);
-    const auto block = binaryXmlBlock (R"(<?xml version="1.0" encoding="UTF-8"?> <TBTape>)"
-                                       R"(<PARAM id="heat" value="nan"/><PARAM id="tape_enabled" value="0"/></TBTape>)");
+    const auto block = binaryXmlBlock (
+        R"(<?xml version="1.0" encoding="UTF-8"?> <TBTape>)"
+        R"(<PARAM id="heat" value="nan"/><PARAM id="tape_enabled" value="0"/></TBTape>)");
 
     session.restoreComponentState (block.getData(), block.getSize());
 
@@ -240,7 +244,8 @@ TEST (SavedStateRepairs, TextThatIsNotUtf8IsIgnored)
     ProductSettings::set (session, "Tape", 0.5);
     session.refreshHostView();
     const auto values = session.parameterValues();
-    const auto block = binaryXmlBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TBTape><PARAM id=\"heat\" value=\"&\xbb\xa6");
+    const auto block = binaryXmlBlock (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TBTape><PARAM id=\"heat\" value=\"&\xbb\xa6");
 
     session.restoreComponentState (block.getData(), block.getSize());
 
@@ -266,4 +271,4 @@ TEST (WrapperTrailer, WrapperTrailerWithABadSizeIsRefused)
 
 INSTANTIATE_TEST_SUITE_P (Family, SavedState, testing::ValuesIn (stateRows),
                           [] (const auto& info) { return std::string (info.param.product.label); });
-} // namespace
+}   // namespace

@@ -7,7 +7,10 @@ namespace
 {
 using Bytes = std::string;
 
-char anyByte (std::mt19937& random) { return (char) (random() & 0xff); }
+char anyByte (std::mt19937& random)
+{
+    return (char) (random() & 0xff);
+}
 
 Bytes truncated (Bytes bytes, std::mt19937& random)
 {
@@ -46,8 +49,9 @@ Bytes bytesDeleted (Bytes bytes, std::mt19937& random)
 }
 
 // Text a value attribute should never hold, and values at and beyond the edges of every range.
-const char* const oddValues[] = { "nan", "NaN", "inf", "-inf", "1e39", "-1e39", "3.4e38", "1e-45", "", " ", "abc",
-                                  "0x10", "7", "-7", "1000000", "-0", "0.5.5", "1e", "--1", "+1", "999999999999" };
+const char* const oddValues[] = { "nan",     "NaN", "inf",   "-inf", "1e39", "-1e39", "3.4e38",
+                                  "1e-45",   "",    " ",     "abc",  "0x10", "7",     "-7",
+                                  "1000000", "-0",  "0.5.5", "1e",   "--1",  "+1",    "999999999999" };
 
 // Replaces one value="..." text and corrects the length field after the magic number.
 Bytes oddValue (Bytes bytes, std::mt19937& random)
@@ -68,7 +72,8 @@ Bytes oddValue (Bytes bytes, std::mt19937& random)
 
     std::uint32_t length = 0;
     std::memcpy (&length, bytes.data() + 4, 4);
-    length = juce::ByteOrder::swapIfBigEndian (length) + (std::uint32_t) replacement.size() - (std::uint32_t) (end - start);
+    length = juce::ByteOrder::swapIfBigEndian (length) + (std::uint32_t) replacement.size()
+        - (std::uint32_t) (end - start);
     length = juce::ByteOrder::swapIfBigEndian (length);
     std::memcpy (bytes.data() + 4, &length, 4);
     return bytes;
@@ -85,8 +90,9 @@ Bytes randomBytes (Bytes, std::mt19937& random)
 }
 
 using Mutation = Bytes (*) (Bytes, std::mt19937&);
-const Mutation mutations[] = { truncated, bitsFlipped, bytesOverwritten, bytesInserted, bytesDeleted, oddValue, randomBytes };
-} // namespace
+const Mutation mutations[] = { truncated,    bitsFlipped, bytesOverwritten, bytesInserted,
+                               bytesDeleted, oddValue,    randomBytes };
+}   // namespace
 
 juce::MemoryBlock mutate (const juce::MemoryBlock& original, std::mt19937& random)
 {

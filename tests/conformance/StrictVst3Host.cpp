@@ -35,14 +35,11 @@ Function symbol (void* library, const char* name)
         throw std::runtime_error (std::string ("the bundle exports no ") + name);
     return reinterpret_cast<Function> (address);
 }
-} // namespace
+}   // namespace
 
 // The host's component handler, context and (in one form) run loop in one object; the plug-in
 // never owns it, so it counts no references.
-struct StrictVst3Host::Handler : Vst::IComponentHandler,
-                                 Vst::IComponentHandler2,
-                                 Vst::IHostApplication,
-                                 Linux::IRunLoop
+struct StrictVst3Host::Handler : Vst::IComponentHandler, Vst::IComponentHandler2, Vst::IHostApplication, Linux::IRunLoop
 {
     Handler (StrictVst3Host& hostIn, RunLoop runLoopIn) : host (hostIn), runLoop (runLoopIn) {}
 
@@ -97,7 +94,10 @@ struct StrictVst3Host::Handler : Vst::IComponentHandler,
     {
         return callback ("registerEventHandler");
     }
-    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler*) override { return callback ("unregisterEventHandler"); }
+    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler*) override
+    {
+        return callback ("unregisterEventHandler");
+    }
     tresult PLUGIN_API registerTimer (Linux::ITimerHandler* timer, Linux::TimerInterval) override
     {
         onHostThreadOnly ("registerTimer");
@@ -177,7 +177,7 @@ StrictVst3Host::StrictVst3Host (const std::string& bundlePath, RunLoop runLoop)
         throw std::runtime_error ("cannot open " + file.getFullPathName().toStdString());
 
     symbol<bool (*) (void*)> (library, "ModuleEntry") (library);
-    factory = symbol<IPluginFactory* (*)()> (library, "GetPluginFactory")();
+    factory = symbol<IPluginFactory* (*) ()> (library, "GetPluginFactory")();
 
     for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
     {
@@ -235,12 +235,14 @@ void StrictVst3Host::record (const std::string& name, bool withValues)
 
 void StrictVst3Host::loadComponentState (const juce::MemoryBlock& state)
 {
-    asHostCall ([&] {
-        Stream forComponent (state), forController (state);
-        EXPECT_EQ (component->setState (&forComponent), kResultOk);
-        // Hosts read the controller's values again only when it says it took the state.
-        EXPECT_EQ (controller->setComponentState (&forController), kResultOk);
-    });
+    asHostCall (
+        [&]
+        {
+            Stream forComponent (state), forController (state);
+            EXPECT_EQ (component->setState (&forComponent), kResultOk);
+            // Hosts read the controller's values again only when it says it took the state.
+            EXPECT_EQ (controller->setComponentState (&forController), kResultOk);
+        });
 }
 
 void StrictVst3Host::setParameter (Vst::ParamID id, double normalised)
@@ -251,21 +253,25 @@ void StrictVst3Host::setParameter (Vst::ParamID id, double normalised)
 void StrictVst3Host::activate (double sampleRate, int maxBlock)
 {
     FUnknownPtr<Vst::IAudioProcessor> processor (component);
-    asHostCall ([&] {
-        Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, maxBlock, sampleRate };
-        processor->setupProcessing (setup);
-        component->setActive (true);
-        processor->setProcessing (true);
-    });
+    asHostCall (
+        [&]
+        {
+            Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, maxBlock, sampleRate };
+            processor->setupProcessing (setup);
+            component->setActive (true);
+            processor->setProcessing (true);
+        });
 }
 
 void StrictVst3Host::deactivate()
 {
     FUnknownPtr<Vst::IAudioProcessor> processor (component);
-    asHostCall ([&] {
-        processor->setProcessing (false);
-        component->setActive (false);
-    });
+    asHostCall (
+        [&]
+        {
+            processor->setProcessing (false);
+            component->setActive (false);
+        });
 }
 
 void StrictVst3Host::turnRunLoop (int ticks)
@@ -287,4 +293,7 @@ std::vector<Vst::ParamID> StrictVst3Host::parameterIds() const
     return ids;
 }
 
-double StrictVst3Host::controllerValue (Vst::ParamID id) const { return controller->getParamNormalized (id); }
+double StrictVst3Host::controllerValue (Vst::ParamID id) const
+{
+    return controller->getParamNormalized (id);
+}

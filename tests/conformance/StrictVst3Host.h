@@ -22,7 +22,11 @@
 class StrictVst3Host
 {
 public:
-    enum class RunLoop { offered, none };
+    enum class RunLoop
+    {
+        offered,
+        none
+    };
 
     struct Callback
     {

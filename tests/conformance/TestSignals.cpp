@@ -58,7 +58,10 @@ juce::AudioBuffer<float> sine (int channels, int length, double sampleRate, doub
     juce::AudioBuffer<float> buffer (channels, length);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < length; ++i)
-            buffer.setSample (ch, i, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+            buffer.setSample (ch, i,
+                              level
+                                  * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i
+                                                      / sampleRate));
     return buffer;
 }
 
@@ -79,7 +82,8 @@ bool allFiniteNormalAndWithin (const juce::AudioBuffer<float>& buffer, int start
         for (int i = start; i < start + length; ++i)
         {
             const float x = samples[i];
-            if (! std::isfinite (x) || std::abs (x) > bound || (x != 0.0f && std::abs (x) < std::numeric_limits<float>::min()))
+            if (! std::isfinite (x) || std::abs (x) > bound
+                || (x != 0.0f && std::abs (x) < std::numeric_limits<float>::min()))
                 return false;
         }
     }
@@ -90,4 +94,4 @@ float peakOf (const juce::AudioBuffer<float>& buffer, int start, int length)
 {
     return length > 0 ? buffer.getMagnitude (start, length) : 0.0f;
 }
-} // namespace TestSignals
+}   // namespace TestSignals

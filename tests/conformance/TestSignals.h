@@ -26,4 +26,4 @@ juce::AudioBuffer<float> impulse (int channels, int length, int position, float 
 bool allFiniteNormalAndWithin (const juce::AudioBuffer<float>& buffer, int start, int length, float bound);
 
 float peakOf (const juce::AudioBuffer<float>& buffer, int start, int length);
-} // namespace TestSignals
+}   // namespace TestSignals

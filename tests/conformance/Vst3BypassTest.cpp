@@ -39,17 +39,20 @@ juce::AudioBuffer<float> runWithSwitches (Vst3Session& session, const juce::Audi
     const auto bypassId = session.bypassParameterId();
     auto changes = std::make_unique<ParameterChanges>();
 
-    runOnAudioThread ([&] {
-        for (int start = 0; start < input.getNumSamples(); start += hostBlock)
+    runOnAudioThread (
+        [&]
         {
-            const int length = std::min (hostBlock, input.getNumSamples() - start);
-            changes->clear();
-            for (const auto& change : switches)
-                if (change.at >= start && change.at < start + length)
-                    changes->add (bypassId, change.at - start, change.on ? 1.0 : 0.0);
-            session.process (input, output, start, length, changes->getParameterCount() > 0 ? changes.get() : nullptr);
-        }
-    });
+            for (int start = 0; start < input.getNumSamples(); start += hostBlock)
+            {
+                const int length = std::min (hostBlock, input.getNumSamples() - start);
+                changes->clear();
+                for (const auto& change : switches)
+                    if (change.at >= start && change.at < start + length)
+                        changes->add (bypassId, change.at - start, change.on ? 1.0 : 0.0);
+                session.process (input, output, start, length,
+                                 changes->getParameterCount() > 0 ? changes.get() : nullptr);
+            }
+        });
     return output;
 }
 
@@ -164,8 +167,9 @@ void PrintTo (const OffsetRow& row, std::ostream* out)
 // enough to show in the fade's first sample).
 TEST_P (Vst3Bypass, ASwitchInsideABlockStartsAtItsSample)
 {
-    const OffsetRow rows[] = { { true, 1, blockLength }, { true, 100, blockLength }, { false, 255, blockLength },
-                               { false, 77, blockLength }, { true, 700, 4 * blockLength }, { false, 300, 4 * blockLength } };
+    const OffsetRow rows[] = { { true, 1, blockLength },       { true, 100, blockLength },
+                               { false, 255, blockLength },    { false, 77, blockLength },
+                               { true, 700, 4 * blockLength }, { false, 300, 4 * blockLength } };
     for (const auto& row : rows)
     {
         const int blockStart = 8 * row.hostBlock, switchAt = blockStart + row.offset, length = 12 * row.hostBlock;
@@ -183,8 +187,8 @@ TEST_P (Vst3Bypass, ASwitchInsideABlockStartsAtItsSample)
         const auto twinOutput = runWithSwitches (twin, input, start, row.hostBlock);
 
         const int startedAt = firstDifference (output, twinOutput);
-        std::cout << "[ bypass ] " << GetParam().label << ": switch " << (row.toBypassed ? "on" : "off") << " at offset "
-                  << row.offset << " of a " << row.hostBlock << "-sample block took effect at offset "
+        std::cout << "[ bypass ] " << GetParam().label << ": switch " << (row.toBypassed ? "on" : "off")
+                  << " at offset " << row.offset << " of a " << row.hostBlock << "-sample block took effect at offset "
                   << startedAt - blockStart << std::endl;
         EXPECT_EQ (startedAt, switchAt) << testing::PrintToString (row);
         expectNoAllocationOrLockOfOurs (switched);
@@ -193,4 +197,4 @@ TEST_P (Vst3Bypass, ASwitchInsideABlockStartsAtItsSample)
 
 INSTANTIATE_TEST_SUITE_P (Family, Vst3Bypass, testing::ValuesIn (familyProducts),
                           [] (const auto& info) { return std::string (info.param.label); });
-} // namespace
+}   // namespace

@@ -34,7 +34,7 @@ juce::AudioProcessor::BusesLayout layoutOf (int channels)
 // The framework's host keeps the saved blocks of the plug-in's two halves as Base64 text in an
 // XML wrapper; the component's block is the plug-in's own state.
 constexpr const char* componentElement = "IComponent";
-} // namespace
+}   // namespace
 
 Vst3Session::Vst3Session (const std::string& target, double sampleRate, int maxBlock, int channels)
     : plugin (HostedPlugin::load (BuiltBundles::of (target).vst3, sampleRate, maxBlock))
@@ -52,8 +52,7 @@ Vst3Session::Vst3Session (const std::string& target, double sampleRate, int maxB
             continue;
         const auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
         processorParameters.push_back ({ (Vst::ParamID) hosted->getParameterID().getLargeIntValue(),
-                                         parameter->getName (64).toStdString(),
-                                         (double) parameter->getDefaultValue(),
+                                         parameter->getName (64).toStdString(), (double) parameter->getDefaultValue(),
                                          parameter->isDiscrete() && parameter->getNumSteps() == 2 });
     }
 
@@ -81,9 +80,15 @@ void Vst3Session::prepare (double sampleRate, int maxBlock, int channels)
     plugin->prepareToPlay (sampleRate, maxBlock);
 }
 
-void Vst3Session::release() { plugin->releaseResources(); }
+void Vst3Session::release()
+{
+    plugin->releaseResources();
+}
 
-int Vst3Session::reportedLatency() const { return (int) processor->getLatencySamples(); }
+int Vst3Session::reportedLatency() const
+{
+    return (int) processor->getLatencySamples();
+}
 
 // The framework's host marks the parameter flagged as the bypass as its bypass parameter.
 Vst::ParamID Vst3Session::bypassParameterId() const
@@ -102,7 +107,10 @@ int Vst3Session::parameterIndex (const std::string& name) const
     return -1;
 }
 
-double Vst3Session::parameterValue (int index) const { return plugin->getParameters()[index]->getValue(); }
+double Vst3Session::parameterValue (int index) const
+{
+    return plugin->getParameters()[index]->getValue();
+}
 
 std::vector<double> Vst3Session::parameterValues() const
 {
@@ -119,7 +127,10 @@ void Vst3Session::setParameter (int index, double normalised)
     plugin->getParameters()[index]->setValue ((float) normalised);
 }
 
-void Vst3Session::refreshHostView() { restoreState (saveState()); }
+void Vst3Session::refreshHostView()
+{
+    restoreState (saveState());
+}
 
 juce::MemoryBlock Vst3Session::saveState() const
 {
@@ -146,7 +157,8 @@ juce::MemoryBlock Vst3Session::componentState() const
 void Vst3Session::restoreComponentState (const void* data, size_t size)
 {
     juce::XmlElement wrapper ("VST3PluginState");
-    wrapper.createNewChildElement (componentElement)->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
+    wrapper.createNewChildElement (componentElement)
+        ->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
     juce::MemoryBlock state;
     juce::AudioProcessor::copyXmlToBinary (wrapper, state);
     restoreState (state);
@@ -171,7 +183,8 @@ void Vst3Session::processWithoutChannels (int numSamples) noexcept
     processBuses (none, none, 0, numSamples, nullptr);
 }
 
-void Vst3Session::processBuses (float** inputs, float** outputs, int channels, int numSamples, Vst::IParameterChanges* changes) noexcept
+void Vst3Session::processBuses (float** inputs, float** outputs, int channels, int numSamples,
+                                Vst::IParameterChanges* changes) noexcept
 {
     Vst::AudioBusBuffers inBus {}, outBus {};
     inBus.numChannels = channels;
@@ -199,7 +212,8 @@ void Vst3Session::processBuses (float** inputs, float** outputs, int channels, i
 
     const auto parameterChanges = changes != nullptr ? (std::uint64_t) changes->getParameterCount() : 0u;
     const auto blocks = numSamples > preparedMaxBlock
-                            ? (std::uint64_t) ((numSamples + preparedMaxBlock - 1) / preparedMaxBlock) : 1u;
+        ? (std::uint64_t) ((numSamples + preparedMaxBlock - 1) / preparedMaxBlock)
+        : 1u;
     audioThreadCounts.calls += 1;
     audioThreadCounts.blocks += blocks;
     audioThreadCounts.samples += (std::uint64_t) numSamples;

@@ -43,21 +43,21 @@ public:
     void prepare (double sampleRate, int maxBlock, int channels);
     void release();
     int reportedLatency() const;
-    Steinberg::Vst::ParamID bypassParameterId() const;      // the host's bypass switch
+    Steinberg::Vst::ParamID bypassParameterId() const;   // the host's bypass switch
     int channels() const noexcept { return numChannels; }
     double sampleRate() const noexcept { return rate; }
     const std::vector<Parameter>& parameters() const noexcept { return processorParameters; }
     int parameterIndex (const std::string& name) const;   // -1 if there is none
-    double parameterValue (int index) const;               // normalised, as the controller holds it
+    double parameterValue (int index) const;              // normalised, as the controller holds it
     std::vector<double> parameterValues() const;
-    void setParameter (int index, double normalised);      // as a host's message thread automates
+    void setParameter (int index, double normalised);   // as a host's message thread automates
 
     // The host's view holds each value as the host sent it; after a save and restore it holds
     // the plug-in's own, snapped to the parameter's steps.
     void refreshHostView();
-    juce::MemoryBlock saveState() const;                   // the host's whole saved block
+    juce::MemoryBlock saveState() const;   // the host's whole saved block
     void restoreState (const juce::MemoryBlock& state);
-    juce::MemoryBlock componentState() const;              // the plug-in's own part of it
+    juce::MemoryBlock componentState() const;   // the plug-in's own part of it
     void restoreComponentState (const void* data, size_t size);
 
     // Audio thread: processes numSamples from `input` into `output`, both from sample `start`, with
@@ -72,7 +72,8 @@ public:
     const AudioThreadCounts& counts() const noexcept { return audioThreadCounts; }
 
 private:
-    void processBuses (float** inputs, float** outputs, int channels, int numSamples, Steinberg::Vst::IParameterChanges* changes) noexcept;
+    void processBuses (float** inputs, float** outputs, int channels, int numSamples,
+                       Steinberg::Vst::IParameterChanges* changes) noexcept;
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     Steinberg::Vst::IComponent* component = nullptr;

@@ -44,9 +44,21 @@ struct Mouse
     juce::MouseEvent event (juce::Point<float> offset, juce::ModifierKeys mods, int clicks = 1) const
     {
         const auto time = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), origin + offset, mods,
-                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &dial, &dial, time,
-                 origin + downOffset, time, clicks, offset != downOffset };
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 origin + offset,
+                 mods,
+                 juce::MouseInputSource::defaultPressure,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 &dial,
+                 &dial,
+                 time,
+                 origin + downOffset,
+                 time,
+                 clicks,
+                 offset != downOffset };
     }
 
     void press (juce::Point<float> at = {}, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier,
@@ -83,7 +95,7 @@ struct TapeDial : ::testing::Test
 
     void setHeat (float value) { heat.setValueNotifyingHost (heat.convertTo0to1 (value)); }
 };
-}
+}   // namespace
 
 TEST_F (TapeDial, AClickUnderFourPixelsTogglesTheSectionAsOneGesture)
 {
@@ -131,7 +143,11 @@ TEST_F (TapeDial, OtherButtonsDoNothing)
 
 TEST_F (TapeDial, SpaceTogglesOnlyWithoutModifiers)
 {
-    struct Row { juce::ModifierKeys mods; bool toggles; };
+    struct Row
+    {
+        juce::ModifierKeys mods;
+        bool toggles;
+    };
     const Row rows[] = {
         { juce::ModifierKeys(), true },
         { juce::ModifierKeys::shiftModifier, false },
@@ -149,7 +165,10 @@ TEST_F (TapeDial, SpaceTogglesOnlyWithoutModifiers)
 
 TEST_F (TapeDial, ToggleFlipsAroundOneHalf)
 {
-    struct Row { float before, after; };
+    struct Row
+    {
+        float before, after;
+    };
     for (auto row : { Row { 0.49f, 1.0f }, Row { 0.5f, 0.0f }, Row { 0.0f, 1.0f }, Row { 1.0f, 0.0f } })
     {
         SCOPED_TRACE (row.before);
@@ -174,7 +193,11 @@ TEST_F (TapeDial, DoubleClickReturnsTheDefaultAndLeavesTheSectionAsItWas)
 
 TEST_F (TapeDial, ValueTextAndTyping)
 {
-    struct Row { float value; const char* text; };
+    struct Row
+    {
+        float value;
+        const char* text;
+    };
     for (auto row : { Row { 0.5f, "50 %" }, Row { 0.125f, "12 %" }, Row { 0.0f, "0 %" }, Row { 1.0f, "100 %" } })
         EXPECT_EQ (dial.getTextFromValue (row.value), row.text);
 

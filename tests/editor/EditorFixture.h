@@ -16,8 +16,9 @@ struct PanelUnderTest
 {
     explicit PanelUnderTest (int variant)
         : processor (variant),
-          editor (std::make_unique<HexleyEditor> (processor, processor.getParameterTree(), &processor.getLimiterReduction(),
-                                                  &processor.getDisplayRecord(), variant))
+          editor (std::make_unique<HexleyEditor> (processor, processor.getParameterTree(),
+                                                  &processor.getLimiterReduction(), &processor.getDisplayRecord(),
+                                                  variant))
     {
         editor->setClock ([this] { return now; });
         editor->onRepaintRequest = [this] (juce::Rectangle<int> area) { repaints.push_back (area); };

@@ -19,8 +19,8 @@ struct SizeRules
 
 const SizeRules sizeRules[] = {
     { tapeVariant, { 0, 0, 330, 440 }, { 0, 0, 240, 320 }, { 0, 0, 660, 880 }, 0.75, 1 },
-    { 0,           { 0, 0, 330, 440 }, { 0, 0, 240, 320 }, { 0, 0, 660, 880 }, 0.75, 1 },
-    { 4,           { 0, 0, 330, 440 }, { 0, 0, 240, 320 }, { 0, 0, 660, 880 }, 0.75, 1 },
+    { 0, { 0, 0, 330, 440 }, { 0, 0, 240, 320 }, { 0, 0, 660, 880 }, 0.75, 1 },
+    { 4, { 0, 0, 330, 440 }, { 0, 0, 240, 320 }, { 0, 0, 660, 880 }, 0.75, 1 },
     { fullVariant, { 0, 0, 1200, 400 }, { 0, 0, 820, 273 }, { 0, 0, 1920, 640 }, 3.0, 10 },
 };
 
@@ -32,7 +32,7 @@ int visibleControls (HexleyEditor& editor)
             ++count;
     return count;
 }
-}
+}   // namespace
 
 TEST (EditorLayout, SizesLimitsAndAspectOfEachLayout)
 {
@@ -63,7 +63,12 @@ TEST (EditorLayout, SizesLimitsAndAspectOfEachLayout)
 
 TEST (EditorLayout, SingleSectionTapePanelAtItsSizes)
 {
-    struct Row { int width, height; Rect dial, knob, window; int textWidth, textHeight; };
+    struct Row
+    {
+        int width, height;
+        Rect dial, knob, window;
+        int textWidth, textHeight;
+    };
     const Row rows[] = {
         { 330, 440, { 101, 244, 132, 114 }, { 131, 248, 72, 72 }, { 57, 104, 219, 138 }, 112, 21 },
         { 660, 880, { 202, 489, 264, 229 }, {}, {}, 224, 41 },
@@ -118,8 +123,8 @@ TEST (EditorLayout, FullPanelChildrenAtTheInitialSize)
     auto& editor = *panel.editor;
 
     const Rect dialBounds[] = {
-        { 55, 261, 52, 61 }, { 135, 261, 52, 61 },
-        { 236, 235, 93, 88 }, { 391, 235, 93, 88 }, { 545, 235, 93, 88 }, { 690, 235, 93, 88 }, { 841, 235, 93, 88 },
+        { 55, 261, 52, 61 },  { 135, 261, 52, 61 }, { 236, 235, 93, 88 }, { 391, 235, 93, 88 },
+        { 545, 235, 93, 88 }, { 690, 235, 93, 88 }, { 841, 235, 93, 88 },
     };
     const char* names[] = { "INPUT", "OUTPUT", "BODY", "TAPE", "SHEEN", "ATTACK", "DENSITY" };
     // A section added to the registry adds a dial: the tables here must grow with it.
@@ -168,7 +173,11 @@ TEST (EditorLayout, MapFromDesignRoundsHalvesToEven)
     PanelUnderTest panel (fullVariant);
     panel.editor->setSize (1024, 341);
 
-    struct Row { int x; int expected; };
+    struct Row
+    {
+        int x;
+        int expected;
+    };
     for (auto row : { Row { 1, 0 }, Row { 3, 2 }, Row { 5, 2 }, Row { 7, 4 } })
     {
         SCOPED_TRACE (row.x);
@@ -182,8 +191,13 @@ TEST (EditorLayout, EveryControlIsAttachedToItsParameter)
     PanelUnderTest panel (fullVariant);
     auto& editor = *panel.editor;
 
-    struct Row { int dial; const char* id; float plain; };
-    const Row rows[] = { { 0, "in", -6.0f }, { 1, "out", 3.0f }, { 2, "weight", 0.3f }, { 3, "heat", 0.4f },
+    struct Row
+    {
+        int dial;
+        const char* id;
+        float plain;
+    };
+    const Row rows[] = { { 0, "in", -6.0f }, { 1, "out", 3.0f },   { 2, "weight", 0.3f }, { 3, "heat", 0.4f },
                          { 4, "air", 0.5f }, { 5, "punch", 0.6f }, { 6, "ignite", 0.7f } };
     for (const auto& row : rows)
     {

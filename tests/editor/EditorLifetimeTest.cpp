@@ -51,7 +51,7 @@ void openTickAndClose (EmberFinish& processor, double& now)
         panel.tick (now, true);
     }
 }
-}
+}   // namespace
 
 TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
 {
@@ -76,7 +76,8 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRunsNeitherCrashesNorLeaks)
         EXPECT_FALSE (processor.getDisplayRecord().displayActive.load());
         EXPECT_GT (audio.blocks.load(), 0);
         EXPECT_LT ((long long) heapAfter - (long long) heapBefore, 2 * 1024 * 1024);
-        std::cout << "heap growth over 200 panels: " << ((long long) heapAfter - (long long) heapBefore) / 1024 << " KiB\n";
+        std::cout << "heap growth over 200 panels: " << ((long long) heapAfter - (long long) heapBefore) / 1024
+                  << " KiB\n";
     }
 }
 
@@ -90,7 +91,7 @@ void waitForAMeasurement (const DisplayRecord& record)
     for (int i = 0; i < 1000 && record.updateCount.load() == seen; ++i)
         std::this_thread::sleep_for (std::chrono::microseconds (50));
 }
-} // namespace
+}   // namespace
 
 // The panel's tick reads what the audio thread publishes (the display record and the limiter's
 // reduction) while the host automates from the message thread. The short form of the churn above,

@@ -16,7 +16,7 @@ juce::Typeface::Ptr typefaceFromInstalledFile (bool bold)
         return nullptr;
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
-}
+}   // namespace
 
 TEST (PanelFont, MeasuresLikeTheEmbeddedFiles)
 {
@@ -46,6 +46,7 @@ TEST (PanelFont, EveryTextOfThePanelIsSetInTheEmbeddedFace)
         ASSERT_GT (paint.log.glyphs.size(), 30u);
         for (const auto& glyph : paint.log.glyphs)
             EXPECT_TRUE (glyph.typeface == panelTypeface (true) || glyph.typeface == panelTypeface (false))
-                << "a glyph at " << glyph.bounds.toString() << " in " << (glyph.typeface ? glyph.typeface->getName() : "no face");
+                << "a glyph at " << glyph.bounds.toString() << " in "
+                << (glyph.typeface ? glyph.typeface->getName() : "no face");
     }
 }

@@ -30,7 +30,7 @@ float spreadOfGreens (const juce::Image& image)
         }
     return (float) std::sqrt (sumOfSquares / count - (sum / count) * (sum / count));
 }
-}
+}   // namespace
 
 TEST (ImageRescale, LargeReductionsAverageInsteadOfAliasing)
 {

@@ -22,8 +22,8 @@ juce::Colour pixelAt (const juce::Image& image, juce::Point<float> p)
     for (auto d : { actual.getRed() - expected.getRed(), actual.getGreen() - expected.getGreen(),
                     actual.getBlue() - expected.getBlue() })
         if (std::abs (d) > tolerance)
-            return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not "
-                                                 << expected.toDisplayString (true);
+            return ::testing::AssertionFailure()
+                << actual.toDisplayString (true) << " is not " << expected.toDisplayString (true);
     return ::testing::AssertionSuccess();
 }
 
@@ -35,7 +35,7 @@ struct TapeDial
 
     PanelUnderTest panel { tapeVariant };
 };
-}
+}   // namespace
 
 TEST (DialDrawing, PressedKnobShrinksAndSinks)
 {
@@ -75,7 +75,8 @@ TEST (DialDrawing, PointerFollowsTheDisplayedPosition)
         {
             if (j != i)
             {
-                EXPECT_GT (luminance (pixelAt (paints[i], onPointer)), luminance (pixelAt (paints[j], onPointer)) + 60.0f)
+                EXPECT_GT (luminance (pixelAt (paints[i], onPointer)),
+                           luminance (pixelAt (paints[j], onPointer)) + 60.0f)
                     << "pointer at " << positions[i] << " against " << positions[j];
             }
         }
@@ -128,12 +129,14 @@ TEST (FaderDrawing, LimiterOffHidesTheGlowAndGreysTheCaps)
         ASSERT_EQ (off.log.drawsOf (cap, fader).at (0).bounds, thumb);
 
         const auto centre = thumb.getCentre();
-        EXPECT_TRUE (closeColours (pixelAt (off.image, centre),
-                                   pixelAt (on.image, centre).overlaidWith (juce::Colour (0xFF302C29).withAlpha (0.54f))));
+        EXPECT_TRUE (
+            closeColours (pixelAt (off.image, centre),
+                          pixelAt (on.image, centre).overlaidWith (juce::Colour (0xFF302C29).withAlpha (0.54f))));
 
         // Half way down the slot below the thumb the line glows only while the limiter is on.
-        const juce::Point<float> onLine { centre.x, (thumb.getBottom() + 0.08f * (float) fader.getWidth()
-                                                     + (float) fader.getBottom()) / 2.0f };
+        const juce::Point<float> onLine {
+            centre.x, (thumb.getBottom() + 0.08f * (float) fader.getWidth() + (float) fader.getBottom()) / 2.0f
+        };
         EXPECT_GT (pixelAt (on.image, onLine).getRed(), pixelAt (off.image, onLine).getRed() + 20);
     }
 }
@@ -147,8 +150,9 @@ TEST (LimiterSwitchDrawing, WordFollowsTheToggleAtOnceAndTheColoursFollowTheLamp
         float lamp;
         juce::Colour colour;
         size_t letters;
-    } rows[] { { true, 0.0f, textOff, 2 }, { false, 0.0f, textOff, 3 }, { true, 1.0f, textOn, 2 },
-               { false, 1.0f, textOn, 3 } };
+    } rows[] {
+        { true, 0.0f, textOff, 2 }, { false, 0.0f, textOff, 3 }, { true, 1.0f, textOn, 2 }, { false, 1.0f, textOn, 3 }
+    };
 
     PanelUnderTest panel (fullVariant);
     settle (panel);

@@ -48,8 +48,8 @@ void PaintRecorder::drawGlyph (int glyphNumber, const juce::AffineTransform& pla
     const auto toImage = stack->transform.getTransformWith (
         juce::AffineTransform::scale (height * font.getHorizontalScale(), height).followedBy (placement));
     const auto& fill = stack->fillType;
-    log.glyphs.push_back ({ typeface, fill.isColour() ? fill.colour : juce::Colours::black,
-                            outline.getBoundsTransformed (toImage) });
+    log.glyphs.push_back (
+        { typeface, fill.isColour() ? fill.colour : juce::Colours::black, outline.getBoundsTransformed (toImage) });
 
     juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, placement);
 }
@@ -59,8 +59,7 @@ void PaintRecorder::drawImage (const juce::Image& image, const juce::AffineTrans
     if (! willDraw())
         return;
     const auto toImage = stack->transform.getTransformWith (placement);
-    log.images.push_back ({ image, stack->fillType.getOpacity(),
-                            image.getBounds().toFloat().transformedBy (toImage) });
+    log.images.push_back ({ image, stack->fillType.getOpacity(), image.getBounds().toFloat().transformedBy (toImage) });
     juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, placement);
 }
 

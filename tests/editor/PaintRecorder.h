@@ -11,7 +11,7 @@ struct PaintLog
     struct Glyph
     {
         juce::Typeface::Ptr typeface;
-        juce::Colour colour;                  // the fill colour; opaque black for a gradient fill
+        juce::Colour colour;   // the fill colour; opaque black for a gradient fill
         juce::Rectangle<float> bounds;
     };
 
@@ -19,7 +19,7 @@ struct PaintLog
     {
         juce::Image image;
         float opacity;
-        juce::Rectangle<float> bounds;        // the whole image's place, before any clip
+        juce::Rectangle<float> bounds;   // the whole image's place, before any clip
     };
 
     // Glyphs whose colour has these red, green and blue (any alpha).

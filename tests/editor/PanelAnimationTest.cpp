@@ -11,9 +11,15 @@ namespace
 {
 constexpr double frameMs = 1000.0 / 60.0;
 
-juce::Rectangle<int> cardArea (HexleyEditor& editor) { return editor.mapFromDesign (115, 163, 185, 216); }
-juce::Rectangle<int> inputLed (HexleyEditor& editor) { return editor.mapFromDesign (187, 543, 39, 38); }
+juce::Rectangle<int> cardArea (HexleyEditor& editor)
+{
+    return editor.mapFromDesign (115, 163, 185, 216);
 }
+juce::Rectangle<int> inputLed (HexleyEditor& editor)
+{
+    return editor.mapFromDesign (187, 543, 39, 38);
+}
+}   // namespace
 
 TEST (Easing, CoefficientsAtSixtyHertz)
 {
@@ -25,10 +31,14 @@ TEST (Easing, CoefficientsAtSixtyHertz)
 
 TEST (Easing, SnapsWithinTwoThousandthsAndReportsMovement)
 {
-    struct Row { float value, target, k, expected; bool moved; };
+    struct Row
+    {
+        float value, target, k, expected;
+        bool moved;
+    };
     const Row rows[] = {
         { 0.0f, 1.0f, 0.5f, 0.5f, true },
-        { 0.9985f, 1.0f, 0.1f, 1.0f, true },     // within 0.002 after the step: snaps
+        { 0.9985f, 1.0f, 0.1f, 1.0f, true },   // within 0.002 after the step: snaps
         { 1.0f, 1.0f, 0.5f, 1.0f, false },
         { std::nanf (""), 0.0f, 1.0f, 0.0f, true },   // a NaN is eased away
     };
@@ -65,7 +75,11 @@ TEST (PanelAnimation, LevelStepRisesAndPeaksThenSettles)
 
 TEST (PanelAnimation, PulsesRunFreeAtTheTempoOrFollowTheHost)
 {
-    struct Row { float tempo; float cyclesPerSecond; };
+    struct Row
+    {
+        float tempo;
+        float cyclesPerSecond;
+    };
     for (auto row : { Row { 120.0f, 2.0f }, Row { 0.0f, 0.9f }, Row { 6.0f, 0.25f }, Row { 600.0f, 5.0f } })
     {
         SCOPED_TRACE (row.tempo);
@@ -239,7 +253,11 @@ TEST (PanelAnimation, StaleDataReadsAsSilenceButKeepsTheTempo)
 
 TEST (PanelAnimation, HistoryIsCopiedOnlyByPanelsThatDrawIt)
 {
-    struct Row { int variant; bool copies; };
+    struct Row
+    {
+        int variant;
+        bool copies;
+    };
     for (auto row : { Row { 3, true }, Row { fullVariant, true }, Row { tapeVariant, false }, Row { 2, false } })
     {
         SCOPED_TRACE (row.variant);
@@ -284,7 +302,11 @@ TEST (PanelAnimation, SwitchingASectionRepaintsItsColumnUntilSettled)
 TEST (PanelAnimation, AQuietSettledPanelRequestsNoRepaint)
 {
     // The sun and the sphere turn for as long as their amount is up; every other window rests.
-    struct Row { int variant; float amount; };
+    struct Row
+    {
+        int variant;
+        float amount;
+    };
     for (auto row : { Row { 0, 0.6f }, Row { 1, 0.6f }, Row { 3, 0.6f }, Row { 2, 0.0f }, Row { 4, 0.0f } })
     {
         SCOPED_TRACE (row.variant);

@@ -19,8 +19,8 @@ const juce::Colour limiterLabelOff { 0xFF34302B };
                               actual.getGreen() - expected.getGreen(), actual.getBlue() - expected.getBlue() };
     for (auto d : differences)
         if (std::abs (d) > tolerance)
-            return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not "
-                                                 << expected.toDisplayString (true);
+            return ::testing::AssertionFailure()
+                << actual.toDisplayString (true) << " is not " << expected.toDisplayString (true);
     return ::testing::AssertionSuccess();
 }
 
@@ -65,7 +65,7 @@ struct TapePanel : ::testing::TestWithParam<bool>
 
     const juce::Rectangle<int> window { 57, 104, 219, 138 };
 };
-}
+}   // namespace
 
 TEST (TapePanelPaint, TextsAreWrittenCentredInTheirBoxes)
 {
@@ -162,10 +162,7 @@ namespace
 {
 struct FullPanelFixture
 {
-    FullPanelFixture()
-    {
-        settle (panel);
-    }
+    FullPanelFixture() { settle (panel); }
 
     void switchLimiter (bool on)
     {
@@ -178,7 +175,7 @@ struct FullPanelFixture
 
     PanelUnderTest panel { fullVariant };
 };
-}
+}   // namespace
 
 TEST (FullPanelPaint, LimiterOffVeilsItsAreaAndDimsTheLabels)
 {
@@ -188,15 +185,16 @@ TEST (FullPanelPaint, LimiterOffVeilsItsAreaAndDimsTheLabels)
 
     // Backdrop pixels of the limiter area clear of its controls and labels.
     for (auto point : { juce::Point<int> { 1000, 125 }, { 1145, 320 }, { 1040, 320 } })
-        EXPECT_TRUE (coloursMatch (paint.image.getPixelAt (point.x, point.y),
-                                   veiled (full.images().scaledBackdrop.getPixelAt (point.x, point.y), limiterVeil,
-                                           0.39f)))
+        EXPECT_TRUE (
+            coloursMatch (paint.image.getPixelAt (point.x, point.y),
+                          veiled (full.images().scaledBackdrop.getPixelAt (point.x, point.y), limiterVeil, 0.39f)))
             << point.toString();
 
     // THRESHOLD, then RELEASE, each in its own box.
     const auto labels = paint.log.glyphsOfColour (limiterLabelOff);
     ASSERT_EQ (labels.size(), 16u);
-    EXPECT_TRUE (inkCentredIn ({ labels.begin(), labels.begin() + 9 }, full.editor().mapFromDesign (1666, 250, 109, 31)));
+    EXPECT_TRUE (
+        inkCentredIn ({ labels.begin(), labels.begin() + 9 }, full.editor().mapFromDesign (1666, 250, 109, 31)));
     EXPECT_TRUE (inkCentredIn ({ labels.begin() + 9, labels.end() }, full.editor().mapFromDesign (1787, 250, 92, 31)));
 }
 
@@ -229,7 +227,8 @@ TEST (FullPanelPaint, MeterLightsItsSegmentsFromTheBottom)
         for (const auto& segment : dark)
         {
             EXPECT_NEAR (segment.opacity, row.darkOpacity, 0.005f);
-            EXPECT_TRUE (full.editor().getFullPanel()->getMeterRect().toFloat().expanded (4.0f).contains (segment.bounds.getCentre()));
+            EXPECT_TRUE (full.editor().getFullPanel()->getMeterRect().toFloat().expanded (4.0f).contains (
+                segment.bounds.getCentre()));
         }
         for (size_t i = 1; i < dark.size(); ++i)
             EXPECT_LT (dark[i].bounds.getCentreY(), dark[i - 1].bounds.getCentreY());
@@ -274,11 +273,11 @@ TEST (FullPanelPaint, CardShowsTheRightFaceThroughItsCycle)
         float clock;
         bool front, back, atRest;
     } rows[] {
-        { 10.0f, true, false, true },      // the front at rest
-        { 20.192f, true, true, false },    // the back dropping in over the front
-        { 20.3f, false, true, false },     // the front has lifted away
-        { 22.0f, false, true, true },      // the back at rest
-        { 24.3f, true, true, false },      // turning back to the front
+        { 10.0f, true, false, true },     // the front at rest
+        { 20.192f, true, true, false },   // the back dropping in over the front
+        { 20.3f, false, true, false },    // the front has lifted away
+        { 22.0f, false, true, true },     // the back at rest
+        { 24.3f, true, true, false },     // turning back to the front
     };
 
     FullPanelFixture full;
@@ -363,11 +362,11 @@ float grainOf (const juce::Image& image, juce::Rectangle<int> area)
         {
             const auto a = pixels.getPixelColour (x, y), b = pixels.getPixelColour (x + 1, y);
             sum += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
-                 + std::abs (a.getBlue() - b.getBlue());
+                + std::abs (a.getBlue() - b.getBlue());
         }
     return (float) (sum / ((area.getWidth() - 1) * area.getHeight()));
 }
-}
+}   // namespace
 
 // On a screen of display scale 2 the backdrop is copied from one made at the screen's pixels for
 // the editor's size, not enlarged from the editor-sized one, which would blur the panel's grain.
@@ -384,7 +383,8 @@ TEST (FullPanelPaint, HighDensityScreensGetTheBackdropAtTheirPixels)
         g.addTransform (juce::AffineTransform::scale (2.0f));
         g.drawImageAt (full.images().scaledBackdrop, 0, 0);
     }
-    const juce::Rectangle<int> limiterPanel (2 * 985, 2 * 130, 2 * 20, 2 * 20);   // limiter area, between title and labels
+    const juce::Rectangle<int> limiterPanel (2 * 985, 2 * 130, 2 * 20,
+                                             2 * 20);   // limiter area, between title and labels
     EXPECT_GT (grainOf (paint.image, limiterPanel), 1.3f * grainOf (enlarged, limiterPanel));
 }
 

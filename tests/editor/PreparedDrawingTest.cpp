@@ -44,9 +44,9 @@ juce::Image paintOf (HexleyEditor& editor, float scale, bool prepared)
 
 enum class Pose
 {
-    settled,          // sections on at their defaults, after the timer settled
-    everythingMoving, // every window busy, half switched off
-    switchedOff       // the section switched off and settled
+    settled,            // sections on at their defaults, after the timer settled
+    everythingMoving,   // every window busy, half switched off
+    switchedOff         // the section switched off and settled
 };
 
 struct Case
@@ -56,7 +56,7 @@ struct Case
     float scale;
     Pose pose;
 };
-}
+}   // namespace
 
 TEST (PreparedDrawing, MatchesTheReferenceDrawing)
 {
@@ -65,10 +65,10 @@ TEST (PreparedDrawing, MatchesTheReferenceDrawing)
         { tapeVariant, 330, 440, 2.0f, Pose::everythingMoving },
         { tapeVariant, 660, 880, 1.0f, Pose::switchedOff },
         { tapeVariant, 240, 320, 2.0f, Pose::everythingMoving },
-        { 0, 330, 440, 2.0f, Pose::everythingMoving },    // Body
-        { 2, 330, 440, 1.0f, Pose::everythingMoving },    // Sheen
-        { 3, 660, 880, 1.0f, Pose::everythingMoving },    // Attack
-        { 4, 240, 320, 2.0f, Pose::settled },             // Density
+        { 0, 330, 440, 2.0f, Pose::everythingMoving },   // Body
+        { 2, 330, 440, 1.0f, Pose::everythingMoving },   // Sheen
+        { 3, 660, 880, 1.0f, Pose::everythingMoving },   // Attack
+        { 4, 240, 320, 2.0f, Pose::settled },            // Density
         { fullVariant, 1200, 400, 1.0f, Pose::everythingMoving },
         { fullVariant, 1200, 400, 2.0f, Pose::settled },
         { fullVariant, 820, 273, 2.0f, Pose::everythingMoving },

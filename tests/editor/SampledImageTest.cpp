@@ -35,7 +35,7 @@ bool sampleIsInside (const juce::Image& image, const juce::AffineTransform& toSc
     toScreen.inverted().transformPoint (u, v);
     return u >= 1.0f && v >= 1.0f && u <= (float) image.getWidth() - 1.0f && v <= (float) image.getHeight() - 1.0f;
 }
-}
+}   // namespace
 
 TEST (SampledImage, MatchesTheRenderersBilinearFillInsideTheImage)
 {
@@ -46,7 +46,8 @@ TEST (SampledImage, MatchesTheRenderersBilinearFillInsideTheImage)
         juce::AffineTransform placement;
         float displayScale;
     } cases[] {
-        { "shifted by 256ths", juce::AffineTransform::translation (3.0f + 77.0f / 256.0f, 5.0f + 200.0f / 256.0f), 1.0f },
+        { "shifted by 256ths", juce::AffineTransform::translation (3.0f + 77.0f / 256.0f, 5.0f + 200.0f / 256.0f),
+          1.0f },
         { "doubled", juce::AffineTransform::scale (2.0f).translated (4.25f, 7.75f), 1.0f },
         { "shifted at display scale 2", juce::AffineTransform::translation (6.0f + 13.0f / 256.0f, 2.5f), 2.0f },
     };
@@ -95,8 +96,8 @@ TEST (SampledImage, APictureOverAnAreaIsCopiedPixelForPixelUnderAnyClip)
         { 1.0f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },   { 1.25f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },
         { 1.5f, { 0, 0, 330, 440 }, { 201, 303, 97, 131 } }, { 1.75f, { 0, 0, 1200, 400 }, { 911, 201, 250, 77 } },
         { 2.0f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },   { 1.25f, { 8, 4, 330, 440 }, { 100, 100, 50, 50 } },
-        { 1.5f, { 0, 0, 330, 440 }, { 0, 0, 330, 440 } },     { 1.1f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },
-        { 1.3f, { 0, 0, 330, 440 }, { 150, 211, 120, 90 } },  { 1.75f, { 0, 0, 330, 440 }, { 38, 61, 120, 90 } },
+        { 1.5f, { 0, 0, 330, 440 }, { 0, 0, 330, 440 } },    { 1.1f, { 0, 0, 330, 440 }, { 37, 61, 120, 90 } },
+        { 1.3f, { 0, 0, 330, 440 }, { 150, 211, 120, 90 } }, { 1.75f, { 0, 0, 330, 440 }, { 38, 61, 120, 90 } },
     };
     for (const auto& c : cases)
     {
@@ -109,7 +110,8 @@ TEST (SampledImage, APictureOverAnAreaIsCopiedPixelForPixelUnderAnyClip)
 
         const auto areaOnScreen = c.area.toFloat() * c.scale;
         const auto targetSize = screenPixelSize (c.area.getRight(), c.area.getBottom(), c.scale);
-        juce::Image target (juce::Image::ARGB, targetSize.getWidth(), targetSize.getHeight(), true, juce::SoftwareImageType());
+        juce::Image target (juce::Image::ARGB, targetSize.getWidth(), targetSize.getHeight(), true,
+                            juce::SoftwareImageType());
         {
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale (c.scale));
@@ -119,14 +121,19 @@ TEST (SampledImage, APictureOverAnAreaIsCopiedPixelForPixelUnderAnyClip)
 
         // Only the screen pixels the clip covers whole: its edges are blended at fractional scales.
         const auto onScreen = c.clip.toFloat() * c.scale;
-        const auto covered = juce::Rectangle<int>::leftTopRightBottom (
-            (int) std::ceil (onScreen.getX()), (int) std::ceil (onScreen.getY()), (int) std::floor (onScreen.getRight()),
-            (int) std::floor (onScreen.getBottom()));
+        const auto covered = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (onScreen.getX()),
+                                                                       (int) std::ceil (onScreen.getY()),
+                                                                       (int) std::floor (onScreen.getRight()),
+                                                                       (int) std::floor (onScreen.getBottom()));
         int wrong = 0;
         for (int y = covered.getY(); y < covered.getBottom(); ++y)
             for (int x = covered.getX(); x < covered.getRight(); ++x)
                 wrong += target.getPixelAt (x, y).getARGB()
-                         != picture.getPixelAt (x - juce::roundToInt (areaOnScreen.getX()), y - juce::roundToInt (areaOnScreen.getY())).getARGB();
-        EXPECT_EQ (wrong, 0) << "scale " << c.scale << ", clip " << c.clip.toString() << " of " << covered.getWidth() * covered.getHeight();
+                    != picture
+                           .getPixelAt (x - juce::roundToInt (areaOnScreen.getX()),
+                                        y - juce::roundToInt (areaOnScreen.getY()))
+                           .getARGB();
+        EXPECT_EQ (wrong, 0) << "scale " << c.scale << ", clip " << c.clip.toString() << " of "
+                             << covered.getWidth() * covered.getHeight();
     }
 }

@@ -49,7 +49,7 @@ std::string caseName (const WindowCase& c)
 {
     return std::string (c.variant < 0 ? "Full" : "Single") + sectionInfo (c.section).displayName;
 }
-}
+}   // namespace
 
 class SectionWindowBounds : public ::testing::TestWithParam<WindowCase>
 {
@@ -69,15 +69,13 @@ TEST_P (SectionWindowBounds, EverythingMovingStaysInsideTheWindow)
     EXPECT_EQ (countDifferences (withWindow, withoutWindow, window, false), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (AllWindows, SectionWindowBounds,
-                          ::testing::Values (WindowCase { fullVariant, SectionId::body },
-                                             WindowCase { fullVariant, SectionId::tape },
-                                             WindowCase { fullVariant, SectionId::sheen },
-                                             WindowCase { fullVariant, SectionId::attack },
-                                             WindowCase { fullVariant, SectionId::density },
-                                             WindowCase { tapeVariant, SectionId::tape },
-                                             WindowCase { 2, SectionId::sheen }, WindowCase { 3, SectionId::attack }),
-                          [] (const auto& info) { return caseName (info.param); });
+INSTANTIATE_TEST_SUITE_P (
+    AllWindows, SectionWindowBounds,
+    ::testing::Values (WindowCase { fullVariant, SectionId::body }, WindowCase { fullVariant, SectionId::tape },
+                       WindowCase { fullVariant, SectionId::sheen }, WindowCase { fullVariant, SectionId::attack },
+                       WindowCase { fullVariant, SectionId::density }, WindowCase { tapeVariant, SectionId::tape },
+                       WindowCase { 2, SectionId::sheen }, WindowCase { 3, SectionId::attack }),
+    [] (const auto& info) { return caseName (info.param); });
 
 //==============================================================================
 TEST (ClippedPaint, TouchesNothingOutsideItsRegion)
@@ -92,12 +90,16 @@ TEST (ClippedPaint, TouchesNothingOutsideItsRegion)
         const auto whole = recordPaint (editor).image;
 
         const auto dial = editor.getSectionDial (SectionId::tape).getBounds();
-        std::vector<juce::Rectangle<int>> regions { editor.getSectionRect (SectionId::tape), dial, dial.withSize (7, 5),
-                                                    { 45, 55, 12, 12 }, { 70, 80, 9, 6 } };
+        std::vector<juce::Rectangle<int>> regions {
+            editor.getSectionRect (SectionId::tape), dial, dial.withSize (7, 5), { 45, 55, 12, 12 }, { 70, 80, 9, 6 }
+        };
         if (variant == fullVariant)
-            regions.insert (regions.end(), { editor.getFullPanel()->getMeterRect(), editor.getFullPanel()->getLimiterRect(),
-                                             editor.mapFromDesign (115, 163, 185, 216),
-                                             editor.mapFromDesign (1447, 580, 136, 30), { 600, 190, 7, 5 } });
+            regions.insert (regions.end(),
+                            { editor.getFullPanel()->getMeterRect(),
+                              editor.getFullPanel()->getLimiterRect(),
+                              editor.mapFromDesign (115, 163, 185, 216),
+                              editor.mapFromDesign (1447, 580, 136, 30),
+                              { 600, 190, 7, 5 } });
 
         for (auto region : regions)
         {

@@ -20,9 +20,12 @@ int largestAllowedFor (SectionId id)
 {
     switch (id)
     {
-        case SectionId::body: return 18;
-        case SectionId::sheen: return 5;
-        default: return largestAllowed;
+        case SectionId::body:
+            return 18;
+        case SectionId::sheen:
+            return 5;
+        default:
+            return largestAllowed;
     }
 }
 
@@ -64,12 +67,9 @@ struct WindowState
 };
 
 constexpr WindowState states[] {
-    { 0.6f, 1.0f, 0.3f, 0.4f, 0.2f, 0.5f, 3.3f, 12.0f },
-    { 1.0f, 1.0f, 0.9f, 1.0f, 1.0f, 1.0f, 30.5f, 300.0f },
-    { 0.15f, 1.0f, 0.1f, 0.0f, 0.0f, 0.0f, 12.8f, 46.0f },
-    { 0.8f, 0.5f, 0.6f, 0.7f, 0.5f, 0.3f, 21.2f, 190.0f },
-    { 0.35f, 0.02f, 0.5f, 0.2f, 0.8f, 0.8f, 0.4f, 88.0f },
-    { 0.0f, 1.0f, 0.4f, 0.5f, 0.5f, 0.5f, 7.0f, 0.0f },
+    { 0.6f, 1.0f, 0.3f, 0.4f, 0.2f, 0.5f, 3.3f, 12.0f },   { 1.0f, 1.0f, 0.9f, 1.0f, 1.0f, 1.0f, 30.5f, 300.0f },
+    { 0.15f, 1.0f, 0.1f, 0.0f, 0.0f, 0.0f, 12.8f, 46.0f }, { 0.8f, 0.5f, 0.6f, 0.7f, 0.5f, 0.3f, 21.2f, 190.0f },
+    { 0.35f, 0.02f, 0.5f, 0.2f, 0.8f, 0.8f, 0.4f, 88.0f }, { 0.0f, 1.0f, 0.4f, 0.5f, 0.5f, 0.5f, 7.0f, 0.0f },
 };
 
 void pose (HexleyEditor& editor, SectionId id, const WindowState& s)
@@ -106,12 +106,16 @@ struct Layout
     int variant;
     int width, height;
 };
-} // namespace
+}   // namespace
 
 TEST (WindowTolerance, ComposedWindowsMatchTheRenderersDrawing)
 {
-    const Layout layouts[] { { fullVariant, 1200, 400 }, { tapeVariant, 330, 440 }, { 0, 330, 440 }, { 2, 330, 440 },
-                             { 3, 330, 440 }, { 4, 330, 440 } };
+    const Layout layouts[] { { fullVariant, 1200, 400 },
+                             { tapeVariant, 330, 440 },
+                             { 0, 330, 440 },
+                             { 2, 330, 440 },
+                             { 3, 330, 440 },
+                             { 4, 330, 440 } };
     for (const auto& layout : layouts)
     {
         PanelUnderTest panel (layout.variant);
@@ -133,20 +137,21 @@ TEST (WindowTolerance, ComposedWindowsMatchTheRenderersDrawing)
                 Difference worst;
                 for (const auto& state : states)
                 {
-                    SCOPED_TRACE (testing::Message() << "variant " << layout.variant << ", " << row.displayName
-                                                     << ", scale " << scale << ", amount " << state.amount << ", enable "
-                                                     << state.enable);
+                    SCOPED_TRACE (testing::Message()
+                                  << "variant " << layout.variant << ", " << row.displayName << ", scale " << scale
+                                  << ", amount " << state.amount << ", enable " << state.enable);
                     for (const auto& other : sectionTable)
                         pose (*panel.editor, other.id, state);
                     const auto reference = paintOf (*panel.editor, scale, false);
                     const auto composed = paintOf (*panel.editor, scale, true);
-                    const auto d = differenceIn (composed, reference, (window.toFloat() * scale).getSmallestIntegerContainer());
+                    const auto d = differenceIn (composed, reference,
+                                                 (window.toFloat() * scale).getSmallestIntegerContainer());
                     EXPECT_LE (d.largest, largestAllowedFor (row.id));
                     EXPECT_LE (d.mean, meanAllowed);
                     worst = { std::max (worst.largest, d.largest), std::max (worst.mean, d.mean) };
                 }
-                std::cout << "[ tolerance ] variant " << layout.variant << " " << row.displayName << " at scale " << scale
-                          << ": largest " << worst.largest << ", mean " << worst.mean << "\n";
+                std::cout << "[ tolerance ] variant " << layout.variant << " " << row.displayName << " at scale "
+                          << scale << ": largest " << worst.largest << ", mean " << worst.mean << "\n";
             }
         }
     }

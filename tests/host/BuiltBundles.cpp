@@ -12,10 +12,8 @@ namespace
 BuiltBundles installedUnder (const std::filesystem::path& root, const BuiltBundles& built)
 {
     const auto name = std::filesystem::path (built.vst3).stem().string();
-    return { built.target,
-             (root / "lib/vst3" / (name + ".vst3")).string(),
-             (root / "lib/lv2" / (name + ".lv2")).string(),
-             (root / "share/vst3/presets/Tovrel" / name).string(),
+    return { built.target, (root / "lib/vst3" / (name + ".vst3")).string(),
+             (root / "lib/lv2" / (name + ".lv2")).string(), (root / "share/vst3/presets/Tovrel" / name).string(),
              (root / "lib/lv2" / (name + " Presets.lv2")).string() };
 }
 
@@ -32,7 +30,7 @@ std::vector<BuiltBundles> bundlesToTest()
 
     return built;
 }
-} // namespace
+}   // namespace
 
 const BuiltBundles& BuiltBundles::of (const std::string& target)
 {

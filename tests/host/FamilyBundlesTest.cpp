@@ -14,24 +14,43 @@ struct Product
 };
 
 const std::vector<const char*> fullChainParameters {
-    "Input (dB)", "Body", "Density", "Tape", "Sheen", "Attack", "Output (dB)",
-    "Body Enabled", "Density Enabled", "Tape Enabled", "Sheen Enabled", "Attack Enabled",
-    "Limiter Enabled", "Limiter Threshold", "Limiter Release",
+    "Input (dB)",      "Body",
+    "Density",         "Tape",
+    "Sheen",           "Attack",
+    "Output (dB)",     "Body Enabled",
+    "Density Enabled", "Tape Enabled",
+    "Sheen Enabled",   "Attack Enabled",
+    "Limiter Enabled", "Limiter Threshold",
+    "Limiter Release",
 };
 
 const Product family[] = {
     { "TovrelTape", "Tovrel Brannoch Tape", "https://tovrel.audio/plugins/brannoch-tape", { "Tape", "Tape Enabled" } },
     { "TovrelBody", "Tovrel Brannoch Body", "https://tovrel.audio/plugins/brannoch-body", { "Body", "Body Enabled" } },
-    { "TovrelSheen", "Tovrel Brannoch Sheen", "https://tovrel.audio/plugins/brannoch-sheen", { "Sheen", "Sheen Enabled" } },
-    { "TovrelAttack", "Tovrel Brannoch Attack", "https://tovrel.audio/plugins/brannoch-attack", { "Attack", "Attack Enabled" } },
-    { "TovrelDensity", "Tovrel Brannoch Density", "https://tovrel.audio/plugins/brannoch-density", { "Density", "Density Enabled" } },
+    { "TovrelSheen",
+      "Tovrel Brannoch Sheen",
+      "https://tovrel.audio/plugins/brannoch-sheen",
+      { "Sheen", "Sheen Enabled" } },
+    { "TovrelAttack",
+      "Tovrel Brannoch Attack",
+      "https://tovrel.audio/plugins/brannoch-attack",
+      { "Attack", "Attack Enabled" } },
+    { "TovrelDensity",
+      "Tovrel Brannoch Density",
+      "https://tovrel.audio/plugins/brannoch-density",
+      { "Density", "Density Enabled" } },
     { "TovrelHexleyMaster", "Tovrel Brannoch Hexley Master", "https://tovrel.audio/plugins/brannoch-hexley-master",
       fullChainParameters },
 };
 
-class FamilyBundle : public testing::TestWithParam<Product> {};
+class FamilyBundle : public testing::TestWithParam<Product>
+{
+};
 
-std::string readFile (const juce::File& file) { return file.loadFileAsString().toStdString(); }
+std::string readFile (const juce::File& file)
+{
+    return file.loadFileAsString().toStdString();
+}
 
 size_t occurrences (const std::string& text, const std::string& what)
 {
@@ -40,7 +59,7 @@ size_t occurrences (const std::string& text, const std::string& what)
         ++count;
     return count;
 }
-} // namespace
+}   // namespace
 
 TEST_P (FamilyBundle, LoadsThroughVst3WithItsOwnNameAndParameters)
 {
@@ -73,7 +92,8 @@ TEST_P (FamilyBundle, Lv2ManifestNamesItsUriAndPorts)
         EXPECT_NE (description.find ("lv2:name \"" + std::string (name) + "\""), std::string::npos) << name;
     // An empty IRI resolves to the bundle's own folder: hosts would show it as the maker's address.
     EXPECT_EQ (description.find ("<>"), std::string::npos) << description;
-    EXPECT_EQ (manifest.find ("pset:Preset"), std::string::npos) << "the framework's Default program listed as a preset";
+    EXPECT_EQ (manifest.find ("pset:Preset"), std::string::npos)
+        << "the framework's Default program listed as a preset";
 }
 
 INSTANTIATE_TEST_SUITE_P (AllProducts, FamilyBundle, testing::ValuesIn (family),

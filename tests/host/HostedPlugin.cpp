@@ -10,8 +10,8 @@ juce::OwnedArray<juce::PluginDescription> HostedPlugin::describe (const juce::St
     return types;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::String& bundlePath,
-                                                               double sampleRate, int blockSize)
+std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::String& bundlePath, double sampleRate,
+                                                               int blockSize)
 {
     const auto types = describe (bundlePath);
     if (types.isEmpty())

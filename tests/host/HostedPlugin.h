@@ -8,6 +8,6 @@
 struct HostedPlugin
 {
     static juce::OwnedArray<juce::PluginDescription> describe (const juce::String& bundlePath);
-    static std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& bundlePath,
-                                                            double sampleRate, int blockSize);
+    static std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& bundlePath, double sampleRate,
+                                                            int blockSize);
 };

@@ -46,7 +46,8 @@ TEST_P (Lv2Bypass, ABypassedImpulseComesOutDelayedByTheLatency)
     {
         SCOPED_TRACE (channel);
         for (int i = 0; i < blockSize; ++i)
-            EXPECT_NEAR (instance.output (channel)[(size_t) i], i == impulseAt + latency ? 1.0f : 0.0f, 1.0e-6f) << "sample " << i;
+            EXPECT_NEAR (instance.output (channel)[(size_t) i], i == impulseAt + latency ? 1.0f : 0.0f, 1.0e-6f)
+                << "sample " << i;
     }
 }
 
@@ -61,7 +62,8 @@ public:
     {
         for (int i = 0; i < blockSize; ++i, ++position)
             for (int channel = 0; channel < 2; ++channel)
-                instance.input (channel)[(size_t) i] = amplitude * (float) std::sin (radiansPerSample * (double) position);
+                instance.input (channel)[(size_t) i] = amplitude
+                    * (float) std::sin (radiansPerSample * (double) position);
     }
 
     // The sine's own largest step between samples.
@@ -118,4 +120,4 @@ TEST_P (Lv2Bypass, SwitchingEitherWayIsFreeOfClicks)
 
 INSTANTIATE_TEST_SUITE_P (Family, Lv2Bypass, testing::ValuesIn (lv2Family),
                           [] (const auto& info) { return std::string (info.param.target); });
-} // namespace
+}   // namespace

@@ -22,7 +22,10 @@ const std::vector<Lv2Product> lv2Family {
     { "TovrelHexleyMaster", productVariants::master, "https://tovrel.audio/plugins/brannoch-hexley-master" },
 };
 
-std::string fileUri (const std::string& folder) { return "file://" + folder + "/"; }
+std::string fileUri (const std::string& folder)
+{
+    return "file://" + folder + "/";
+}
 
 namespace
 {
@@ -37,7 +40,10 @@ struct OwnedNode
     LilvNode* node;
 };
 
-float floatOr (const LilvNode* node, float otherwise) { return node != nullptr ? lilv_node_as_float (node) : otherwise; }
+float floatOr (const LilvNode* node, float otherwise)
+{
+    return node != nullptr ? lilv_node_as_float (node) : otherwise;
+}
 
 std::map<std::string, float> valuesInXml (const juce::XmlElement& xml)
 {
@@ -46,7 +52,7 @@ std::map<std::string, float> valuesInXml (const juce::XmlElement& xml)
         values[param->getStringAttribute ("id").toStdString()] = (float) param->getDoubleAttribute ("value");
     return values;
 }
-} // namespace
+}   // namespace
 
 std::map<std::string, float> valuesInStateBlock (const void* data, size_t size)
 {
@@ -89,7 +95,8 @@ Lv2World::~Lv2World()
     lilv_world_free (lilvWorld);
 }
 
-std::unique_ptr<LilvState, decltype (&lilv_state_free)> Lv2World::stateIn (const std::string& folder, const std::string& subject,
+std::unique_ptr<LilvState, decltype (&lilv_state_free)> Lv2World::stateIn (const std::string& folder,
+                                                                           const std::string& subject,
                                                                            UriMap& uris) const
 {
     const auto file = folder + "/state.ttl";
@@ -97,7 +104,8 @@ std::unique_ptr<LilvState, decltype (&lilv_state_free)> Lv2World::stateIn (const
     return { lilv_state_new_from_file (lilvWorld, &uris.feature, subjectNode.node, file.c_str()), lilv_state_free };
 }
 
-std::unique_ptr<LilvState, decltype (&lilv_state_free)> Lv2World::presetState (const std::string& label, UriMap& uris) const
+std::unique_ptr<LilvState, decltype (&lilv_state_free)> Lv2World::presetState (const std::string& label,
+                                                                               UriMap& uris) const
 {
     const auto found = presetByLabel.find (label);
     if (found == presetByLabel.end())
@@ -134,21 +142,22 @@ std::vector<Lv2ControlPort> Lv2World::controlPorts() const
 
         auto* properties = lilv_port_get_value (lilvPlugin, port, portProperty.node);
         LILV_FOREACH (nodes, i, properties)
-            described.properties.push_back (lilv_node_as_uri (lilv_nodes_get (properties, i)));
+        described.properties.push_back (lilv_node_as_uri (lilv_nodes_get (properties, i)));
         lilv_nodes_free (properties);
         ports.push_back (std::move (described));
     }
     return ports;
 }
 
-Lv2Instance::Lv2Instance (const Lv2World& world, UriMap& urisIn, double sampleRate, int blockSizeIn, BlockLengthOption option)
+Lv2Instance::Lv2Instance (const Lv2World& world, UriMap& urisIn, double sampleRate, int blockSizeIn,
+                          BlockLengthOption option)
     : uris (urisIn), blockSize (blockSizeIn), blockLength (blockSizeIn)
 {
     const auto key = uris (option == BlockLengthOption::nominalOnly ? LV2_BUF_SIZE__nominalBlockLength
                                                                     : LV2_BUF_SIZE__maxBlockLength);
     const auto type = uris (option == BlockLengthOption::long64 ? LV2_ATOM__Long : LV2_ATOM__Int);
     const auto size = option == BlockLengthOption::int32 || option == BlockLengthOption::nominalOnly ? sizeof (int32_t)
-                                                                                                    : sizeof (int64_t);
+                                                                                                     : sizeof (int64_t);
     // A 4-byte value is the first four bytes of the 64-bit one on this little-endian machine.
     options[0] = { LV2_OPTIONS_INSTANCE, 0, key, (uint32_t) size, type, &blockLength };
     features[0] = { LV2_URID__map, &uris.feature };
@@ -193,7 +202,8 @@ void Lv2Instance::connectPorts (const Lv2World& world, int bufferLength)
         portBySymbol[lilv_node_as_string (lilv_port_get_symbol (world.plugin(), port))] = index;
         if (lilv_port_is_a (world.plugin(), port, audioPort.node))
         {
-            auto& buffer = lilv_port_is_a (world.plugin(), port, inputPort.node) ? audio.at (inputs++) : audio.at (outputs++);
+            auto& buffer = lilv_port_is_a (world.plugin(), port, inputPort.node) ? audio.at (inputs++)
+                                                                                 : audio.at (outputs++);
             lilv_instance_connect_port (instance, index, buffer.data());
         }
         else if (lilv_port_is_a (world.plugin(), port, controlPort.node))
@@ -208,11 +218,20 @@ void Lv2Instance::connectPorts (const Lv2World& world, int bufferLength)
     }
 }
 
-void Lv2Instance::run (int numSamples) { lilv_instance_run (instance, (uint32_t) numSamples); }
+void Lv2Instance::run (int numSamples)
+{
+    lilv_instance_run (instance, (uint32_t) numSamples);
+}
 
-void Lv2Instance::setPort (const std::string& symbol, float value) { controlValues.at (portBySymbol.at (symbol)) = value; }
+void Lv2Instance::setPort (const std::string& symbol, float value)
+{
+    controlValues.at (portBySymbol.at (symbol)) = value;
+}
 
-float Lv2Instance::port (const std::string& symbol) const { return controlValues.at (portBySymbol.at (symbol)); }
+float Lv2Instance::port (const std::string& symbol) const
+{
+    return controlValues.at (portBySymbol.at (symbol));
+}
 
 namespace
 {
@@ -225,7 +244,7 @@ void setPortValue (const char* symbol, void* user, const void* value, uint32_t s
     if (size == sizeof (float) && instance.hasPort (symbol))
         instance.setPort (symbol, *static_cast<const float*> (value));
 }
-} // namespace
+}   // namespace
 
 void Lv2Instance::restore (const LilvState& state)
 {
@@ -233,11 +252,15 @@ void Lv2Instance::restore (const LilvState& state)
     lilv_state_restore (&state, instance, setPortValue, this, 0, mapOnly);
 }
 
-void Lv2Instance::applyPortValues (const LilvState& state) { lilv_state_emit_port_values (&state, setPortValue, this); }
+void Lv2Instance::applyPortValues (const LilvState& state)
+{
+    lilv_state_emit_port_values (&state, setPortValue, this);
+}
 
 std::map<std::string, float> Lv2Instance::savedValues()
 {
-    const auto* state = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+    const auto* state = static_cast<const LV2_State_Interface*> (
+        lilv_instance_get_extension_data (instance, LV2_STATE__interface));
     if (state == nullptr)
         return {};
 
@@ -245,11 +268,14 @@ std::map<std::string, float> Lv2Instance::savedValues()
     {
         std::string text;
     } stored;
-    const auto store = [] (LV2_State_Handle handle, uint32_t, const void* value, size_t size, uint32_t, uint32_t) {
-        static_cast<Stored*> (handle)->text.assign (static_cast<const char*> (value), strnlen (static_cast<const char*> (value), size));
+    const auto store = [] (LV2_State_Handle handle, uint32_t, const void* value, size_t size, uint32_t, uint32_t)
+    {
+        static_cast<Stored*> (handle)->text.assign (static_cast<const char*> (value),
+                                                    strnlen (static_cast<const char*> (value), size));
         return LV2_STATE_SUCCESS;
     };
-    state->save (lilv_instance_get_handle (instance), store, &stored, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+    state->save (lilv_instance_get_handle (instance), store, &stored, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                 nullptr);
 
     juce::MemoryBlock block;
     if (! block.fromBase64Encoding (stored.text))

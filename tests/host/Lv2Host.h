@@ -24,10 +24,12 @@ extern const std::vector<Lv2Product> lv2Family;
 struct UriMap
 {
     std::map<std::string, LV2_URID> ids;
-    LV2_URID_Map feature { this, [] (LV2_URID_Map_Handle handle, const char* uri) {
-                              auto& ids = static_cast<UriMap*> (handle)->ids;
-                              return ids.emplace (uri, (LV2_URID) ids.size() + 1).first->second;
-                          } };
+    LV2_URID_Map feature { this,
+                           [] (LV2_URID_Map_Handle handle, const char* uri)
+                           {
+                               auto& ids = static_cast<UriMap*> (handle)->ids;
+                               return ids.emplace (uri, (LV2_URID) ids.size() + 1).first->second;
+                           } };
     LV2_URID operator() (const std::string& uri) { return feature.map (feature.handle, uri.c_str()); }
 };
 
@@ -58,8 +60,8 @@ public:
     const std::map<std::string, const LilvNode*>& presets() const noexcept { return presetByLabel; }
 
     // The state saved as `subject` in a folder's state.ttl (a session's plug-in state or a user preset).
-    std::unique_ptr<LilvState, decltype (&lilv_state_free)> stateIn (const std::string& folder, const std::string& subject,
-                                                                     UriMap&) const;
+    std::unique_ptr<LilvState, decltype (&lilv_state_free)> stateIn (const std::string& folder,
+                                                                     const std::string& subject, UriMap&) const;
     std::unique_ptr<LilvState, decltype (&lilv_state_free)> presetState (const std::string& label, UriMap&) const;
 
     // Every control port, in index order.
@@ -74,7 +76,14 @@ private:
 
 // How a host passes the block lengths at instantiation: the plain 4-byte atom:Int, the 8-byte
 // atom:Int some hosts send, an atom:Long, only the nominal length, or no options at all.
-enum class BlockLengthOption { int32, int64AsInt, long64, nominalOnly, none };
+enum class BlockLengthOption
+{
+    int32,
+    int64AsInt,
+    long64,
+    nominalOnly,
+    none
+};
 
 // One instance of the plug-in run as an LV2 host runs it: its audio ports fed from the test's
 // input buffers, its control ports connected to values the test sets by symbol, its event port to

@@ -20,8 +20,20 @@ namespace
 std::vector<std::string> parameterOrder (int variantIndex)
 {
     if (variantIndex < 0)
-        return { "in", "weight", "ignite", "heat", "air", "punch", "out", "body_enabled", "density_enabled",
-                 "tape_enabled", "sheen_enabled", "attack_enabled", "limiter_enabled", "limiter_threshold",
+        return { "in",
+                 "weight",
+                 "ignite",
+                 "heat",
+                 "air",
+                 "punch",
+                 "out",
+                 "body_enabled",
+                 "density_enabled",
+                 "tape_enabled",
+                 "sheen_enabled",
+                 "attack_enabled",
+                 "limiter_enabled",
+                 "limiter_threshold",
                  "limiter_release" };
     const auto& section = sectionTable.at ((size_t) variantIndex);
     return { section.amountId, section.enabledId };
@@ -32,13 +44,17 @@ bool hasProperty (const Lv2ControlPort& port, const char* property)
     return std::find (port.properties.begin(), port.properties.end(), property) != port.properties.end();
 }
 
-bool isSwitch (const std::string& id) { return id.size() > 8 && id.compare (id.size() - 8, 8, "_enabled") == 0; }
+bool isSwitch (const std::string& id)
+{
+    return id.size() > 8 && id.compare (id.size() - 8, 8, "_enabled") == 0;
+}
 
 std::vector<Lv2ControlPort> parameterPorts (const Lv2World& world)
 {
     auto ports = world.controlPorts();
     ports.erase (std::remove_if (ports.begin(), ports.end(),
-                                 [] (const Lv2ControlPort& port) { return port.symbol == "latency" || port.symbol == "enabled"; }),
+                                 [] (const Lv2ControlPort& port)
+                                 { return port.symbol == "latency" || port.symbol == "enabled"; }),
                  ports.end());
     return ports;
 }
@@ -88,8 +104,10 @@ TEST_P (Lv2Ports, ReportsItsLatencyAndTakesTheHostsBypass)
 {
     const Lv2World world (GetParam());
     const auto ports = world.controlPorts();
-    const auto latency = std::find_if (ports.begin(), ports.end(), [] (const auto& port) { return port.symbol == "latency"; });
-    const auto enabled = std::find_if (ports.begin(), ports.end(), [] (const auto& port) { return port.symbol == "enabled"; });
+    const auto latency = std::find_if (ports.begin(), ports.end(),
+                                       [] (const auto& port) { return port.symbol == "latency"; });
+    const auto enabled = std::find_if (ports.begin(), ports.end(),
+                                       [] (const auto& port) { return port.symbol == "enabled"; });
     ASSERT_NE (latency, ports.end());
     ASSERT_NE (enabled, ports.end());
     EXPECT_FALSE (latency->isInput);
@@ -116,10 +134,8 @@ struct OptionForm
 };
 
 const OptionForm optionForms[] {
-    { "Int32", BlockLengthOption::int32 },
-    { "Int64LikeAudacity", BlockLengthOption::int64AsInt },
-    { "Long", BlockLengthOption::long64 },
-    { "NominalOnly", BlockLengthOption::nominalOnly },
+    { "Int32", BlockLengthOption::int32 },    { "Int64LikeAudacity", BlockLengthOption::int64AsInt },
+    { "Long", BlockLengthOption::long64 },    { "NominalOnly", BlockLengthOption::nominalOnly },
     { "NoOptions", BlockLengthOption::none },
 };
 
@@ -133,7 +149,10 @@ TEST_P (Lv2BlockLengths, InstantiatesAndRunsBlocksOfAnyLength)
     const Lv2World world (product);
     UriMap uris;
     Lv2Instance instance (world, uris, 44100.0, 512, form.option);
-    instance.setPort (parameterOrder (product.variantIndex).front() == "in" ? "heat" : parameterOrder (product.variantIndex).front(), 0.5f);
+    instance.setPort (parameterOrder (product.variantIndex).front() == "in"
+                          ? "heat"
+                          : parameterOrder (product.variantIndex).front(),
+                      0.5f);
 
     for (const int length : { 512, 20000 })
     {
@@ -154,8 +173,10 @@ TEST_P (Lv2BlockLengths, InstantiatesAndRunsBlocksOfAnyLength)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Family, Lv2BlockLengths, testing::Combine (testing::ValuesIn (lv2Family), testing::ValuesIn (optionForms)),
+INSTANTIATE_TEST_SUITE_P (Family, Lv2BlockLengths,
+                          testing::Combine (testing::ValuesIn (lv2Family), testing::ValuesIn (optionForms)),
                           [] (const auto& info) {
-                              return std::string (std::get<0> (info.param).target) + "_" + std::get<1> (info.param).name;
+                              return std::string (std::get<0> (info.param).target) + "_"
+                                  + std::get<1> (info.param).name;
                           });
-} // namespace
+}   // namespace

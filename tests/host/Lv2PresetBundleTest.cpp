@@ -39,21 +39,25 @@ struct StateReader
         auto& reader = *static_cast<StateReader*> (handle);
         size_t size = 0;
         uint32_t flags = 0;
-        if (const auto* data = static_cast<const char*> (retrieve (state, reader.stateKey, &size, &reader.type, &flags)))
+        if (const auto* data = static_cast<const char*> (
+                retrieve (state, reader.stateKey, &size, &reader.type, &flags)))
             reader.value.assign (data, strnlen (data, size));
         return LV2_STATE_SUCCESS;
     }
 
     static const void* extensionData (const char* uri)
     {
-        static const LV2_State_Interface interface { nullptr, restore };
+        static const LV2_State_Interface interface {
+            nullptr, restore
+        };
         return std::string (uri) == LV2_STATE__interface ? &interface : nullptr;
     }
 };
 
 std::string presetComponentState (const BuiltBundles& built, const FactoryPreset& preset)
 {
-    const auto file = readVst3Preset (juce::File (built.vst3Presets).getChildFile (juce::String (preset.name) + ".vstpreset"));
+    const auto file = readVst3Preset (
+        juce::File (built.vst3Presets).getChildFile (juce::String (preset.name) + ".vstpreset"));
     const auto component = file.chunks.find ("Comp");
     if (component == file.chunks.end())
         return {};
@@ -90,8 +94,9 @@ TEST_P (Lv2Presets, TheHostListsEachPresetAndRestoresItsState)
     {
         SCOPED_TRACE (preset->name);
         ASSERT_EQ (presetByLabel.count (preset->name), 1u);
-        std::unique_ptr<LilvState, decltype (&lilv_state_free)> state (
-            lilv_state_new_from_world (world.world(), &uris.feature, presetByLabel.at (preset->name)), lilv_state_free);
+        std::unique_ptr<LilvState, decltype (&lilv_state_free)>
+            state (lilv_state_new_from_world (world.world(), &uris.feature, presetByLabel.at (preset->name)),
+                   lilv_state_free);
         ASSERT_NE (state, nullptr);
         EXPECT_EQ (lilv_state_get_num_properties (state.get()), 1u);
 
@@ -125,7 +130,8 @@ TEST_P (Lv2Presets, EachPresetCarriesEveryParametersPortValue)
         std::map<std::string, float> carried;
         lilv_state_emit_port_values (
             state.get(),
-            [] (const char* symbol, void* user, const void* value, uint32_t size, uint32_t) {
+            [] (const char* symbol, void* user, const void* value, uint32_t size, uint32_t)
+            {
                 if (size == sizeof (float))
                     (*static_cast<std::map<std::string, float>*> (user))[symbol] = *static_cast<const float*> (value);
             },
@@ -140,4 +146,4 @@ TEST_P (Lv2Presets, EachPresetCarriesEveryParametersPortValue)
 
 INSTANTIATE_TEST_SUITE_P (Family, Lv2Presets, testing::ValuesIn (lv2Family),
                           [] (const auto& info) { return std::string (info.param.target); });
-} // namespace
+}   // namespace

@@ -31,16 +31,29 @@ const SavedSession savedSessions[] {
     { "TovrelSheen", "brannoch-sheen", { { "air", 0.268f }, { "sheen_enabled", 0.0f } } },
     { "TovrelAttack", "brannoch-attack", { { "punch", 0.853f }, { "attack_enabled", 0.0f } } },
     { "TovrelDensity", "brannoch-density", { { "ignite", 0.577f }, { "density_enabled", 0.0f } } },
-    { "TovrelHexleyMaster", "brannoch-hexley-master",
-      { { "in", -3.5f }, { "weight", 0.25f }, { "ignite", 0.375f }, { "heat", 0.625f }, { "air", 0.125f },
-        { "punch", 0.875f }, { "out", 2.25f }, { "body_enabled", 0.0f }, { "density_enabled", 0.0f },
-        { "tape_enabled", 0.0f }, { "sheen_enabled", 0.0f }, { "attack_enabled", 0.0f }, { "limiter_enabled", 1.0f },
-        { "limiter_threshold", -7.25f }, { "limiter_release", 250.0f } } },
+    { "TovrelHexleyMaster",
+      "brannoch-hexley-master",
+      { { "in", -3.5f },
+        { "weight", 0.25f },
+        { "ignite", 0.375f },
+        { "heat", 0.625f },
+        { "air", 0.125f },
+        { "punch", 0.875f },
+        { "out", 2.25f },
+        { "body_enabled", 0.0f },
+        { "density_enabled", 0.0f },
+        { "tape_enabled", 0.0f },
+        { "sheen_enabled", 0.0f },
+        { "attack_enabled", 0.0f },
+        { "limiter_enabled", 1.0f },
+        { "limiter_threshold", -7.25f },
+        { "limiter_release", 250.0f } } },
 };
 
 const Lv2Product& productOf (const std::string& target)
 {
-    return *std::find_if (lv2Family.begin(), lv2Family.end(), [&] (const auto& product) { return product.target == target; });
+    return *std::find_if (lv2Family.begin(), lv2Family.end(),
+                          [&] (const auto& product) { return product.target == target; });
 }
 
 void expectValues (const Values& actual, const Values& expected)
@@ -57,7 +70,8 @@ protected:
     const SavedSession& session = GetParam();
     const Lv2World world { productOf (session.target) };
     UriMap uris;
-    const std::unique_ptr<LilvState, decltype (&lilv_state_free)> state = world.stateIn (session.folder(), session.subject(), uris);
+    const std::unique_ptr<LilvState, decltype (&lilv_state_free)> state = world.stateIn (session.folder(),
+                                                                                         session.subject(), uris);
 };
 
 // A 1.0.0 session: the state holds the values; the host holds port values that are only its
@@ -92,7 +106,8 @@ TEST_P (Lv2SavedSessions, AHostChangeAfterTheRestoreApplies)
     // An amount the host moves to a value neither the state nor its own port held.
     auto expected = session.values;
     const auto amount = std::find_if (expected.begin(), expected.end(),
-                                      [] (const auto& entry) { return entry.first.find ("_enabled") == std::string::npos; });
+                                      [] (const auto& entry)
+                                      { return entry.first.find ("_enabled") == std::string::npos; });
     ASSERT_NE (amount, expected.end());
     amount->second = 0.5f;
     instance.setPort (amount->first, 0.5f);
@@ -137,4 +152,4 @@ TEST_P (Lv2PresetPorts, EachPresetsPortValuesAloneSetThePreset)
 
 INSTANTIATE_TEST_SUITE_P (Family, Lv2PresetPorts, testing::ValuesIn (lv2Family),
                           [] (const auto& info) { return std::string (info.param.target); });
-} // namespace
+}   // namespace

@@ -20,7 +20,8 @@ juce::String moduleBinaryPath()
 {
     const juce::File bundle (bundlePath);
     return bundle.getChildFile ("Contents/x86_64-linux")
-        .getChildFile (bundle.getFileNameWithoutExtension() + ".so").getFullPathName();
+        .getChildFile (bundle.getFileNameWithoutExtension() + ".so")
+        .getFullPathName();
 }
 
 // The four 32-bit words of a VST3 class id as the factory stores them: each word big-endian.
@@ -36,8 +37,8 @@ std::array<uint8_t, 16> classId (uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 
 constexpr uint32_t code (const char (&c)[5])
 {
-    return (uint32_t (uint8_t (c[0])) << 24) | (uint32_t (uint8_t (c[1])) << 16)
-         | (uint32_t (uint8_t (c[2])) << 8) | uint32_t (uint8_t (c[3]));
+    return (uint32_t (uint8_t (c[0])) << 24) | (uint32_t (uint8_t (c[1])) << 16) | (uint32_t (uint8_t (c[2])) << 8)
+        | uint32_t (uint8_t (c[3]));
 }
 
 const auto tapeComponentId = classId (0xABCDEF01, 0x9182FAEB, code ("Tvrl"), code ("TBtp"));
@@ -52,7 +53,7 @@ struct OpenedModule
             return;
         if (auto entry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry")))
             entered = entry (handle);
-        if (auto get = reinterpret_cast<Steinberg::IPluginFactory* (*)()> (dlsym (handle, "GetPluginFactory")))
+        if (auto get = reinterpret_cast<Steinberg::IPluginFactory* (*) ()> (dlsym (handle, "GetPluginFactory")))
             factory = get();
     }
     ~OpenedModule()
@@ -94,7 +95,7 @@ float rms (const float* samples, int n)
         sum += (double) samples[i] * samples[i];
     return (float) std::sqrt (sum / n);
 }
-} // namespace
+}   // namespace
 
 TEST (TapeBundle, FactoryShowsTheProductsIdentity)
 {
@@ -111,10 +112,15 @@ TEST (TapeBundle, FactoryShowsTheProductsIdentity)
     EXPECT_EQ (info.flags, 16);
 
     Steinberg::IPluginFactory2* factory2 = nullptr;
-    ASSERT_EQ (module.factory->queryInterface (Steinberg::IPluginFactory2::iid, (void**) &factory2), Steinberg::kResultOk);
+    ASSERT_EQ (module.factory->queryInterface (Steinberg::IPluginFactory2::iid, (void**) &factory2),
+               Steinberg::kResultOk);
     ASSERT_EQ (factory2->countClasses(), 2);
 
-    struct Expected { const char* category; std::array<uint8_t, 16> cid; };
+    struct Expected
+    {
+        const char* category;
+        std::array<uint8_t, 16> cid;
+    };
     const Expected classes[] = {
         { "Audio Module Class", tapeComponentId },
         { "Component Controller Class", tapeControllerId },
@@ -174,7 +180,8 @@ TEST (TapeBundle, ProcessesABlock)
     juce::AudioBuffer<float> buffer (2, blockSize);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (ch, i, 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * (float) i / 48000.0f));
+            buffer.setSample (ch, i,
+                              0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * (float) i / 48000.0f));
     const float inputRms = rms (buffer.getReadPointer (0, blockSize / 2), blockSize / 2);
 
     juce::MidiBuffer midi;
@@ -217,7 +224,8 @@ TEST (TapeBundle, ProcessAllocatesNothingThroughTheVst3Interface)
     auto* component = vst3ComponentOf (*plugin);
     ASSERT_NE (component, nullptr);
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor), Steinberg::kResultOk);
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor),
+               Steinberg::kResultOk);
 
     // The loaded module must resolve operator new to our counting one, or a count of 0 means nothing:
     // creating a component inside the module allocates.
@@ -228,7 +236,8 @@ TEST (TapeBundle, ProcessAllocatesNothingThroughTheVst3Interface)
         AudioThreadCounters counters;
         ASSERT_EQ (module.factory->createInstance (reinterpret_cast<Steinberg::FIDString> (tapeComponentId.data()),
                                                    Steinberg::Vst::IComponent::iid,
-                                                   reinterpret_cast<void**> (&created)), Steinberg::kResultOk);
+                                                   reinterpret_cast<void**> (&created)),
+                   Steinberg::kResultOk);
         EXPECT_GT (counters.allocations(), 0u) << "the module's allocations are counted";
         EXPECT_GT (counters.locks(), 0u) << "the module's mutex locks are counted";
         created->release();

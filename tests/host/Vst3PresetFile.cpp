@@ -10,7 +10,7 @@ std::string fourCharacters (juce::MemoryInputStream& in)
     in.read (id, 4);
     return { id, 4 };
 }
-}
+}   // namespace
 
 Vst3PresetContents readVst3Preset (const juce::File& file)
 {

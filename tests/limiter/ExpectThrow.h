@@ -8,7 +8,7 @@
 
 // Passes when call throws exactly Expected (not a subclass or base) with exactly this message.
 template <typename Expected, typename Call>
-::testing::AssertionResult throwsExactly(Call&& call, const std::string& message)
+::testing::AssertionResult throwsExactly (Call&& call, const std::string& message)
 {
     try
     {
@@ -16,8 +16,8 @@ template <typename Expected, typename Call>
     }
     catch (const std::exception& e)
     {
-        if (typeid(e) != typeid(Expected))
-            return ::testing::AssertionFailure() << "threw " << typeid(e).name() << " (\"" << e.what() << "\")";
+        if (typeid (e) != typeid (Expected))
+            return ::testing::AssertionFailure() << "threw " << typeid (e).name() << " (\"" << e.what() << "\")";
         if (e.what() != message)
             return ::testing::AssertionFailure() << "message \"" << e.what() << "\", expected \"" << message << "\"";
         return ::testing::AssertionSuccess();

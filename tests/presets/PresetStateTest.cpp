@@ -13,7 +13,8 @@ using productVariants::tape;
 
 float valueOf (EmberFinish& processor, const char* id)
 {
-    return processor.getParameterTree().getParameter (id)->convertFrom0to1 (processor.getParameterTree().getParameter (id)->getValue());
+    return processor.getParameterTree().getParameter (id)->convertFrom0to1 (
+        processor.getParameterTree().getParameter (id)->getValue());
 }
 
 // The table's own presets: every one applies to its product, and within a product no two share a
@@ -50,7 +51,10 @@ const FaultyPreset faultyPresets[] = {
     { "full chain preset", { fullChainVariant, "G", "", { { "heat", 0.5 } } }, "belongs to another product" },
 };
 
-void PrintTo (const FaultyPreset& row, std::ostream* out) { *out << row.fault; }
+void PrintTo (const FaultyPreset& row, std::ostream* out)
+{
+    *out << row.fault;
+}
 
 class FaultyPresets : public testing::TestWithParam<FaultyPreset>
 {
@@ -72,12 +76,14 @@ TEST_P (FaultyPresets, AreRefusedNamingThePresetAndTheFault)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, FaultyPresets, testing::ValuesIn (faultyPresets), [] (const auto& info) {
-    std::string name = info.param.fault;
-    std::replace (name.begin(), name.end(), ' ', '_');
-    name.erase (std::remove (name.begin(), name.end(), '\''), name.end());
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P (Table, FaultyPresets, testing::ValuesIn (faultyPresets),
+                          [] (const auto& info)
+                          {
+                              std::string name = info.param.fault;
+                              std::replace (name.begin(), name.end(), ' ', '_');
+                              name.erase (std::remove (name.begin(), name.end(), '\''), name.end());
+                              return name;
+                          });
 
 // A preset is a whole setting: what it does not name goes back to its default, whatever the
 // product held before.
@@ -122,4 +128,4 @@ TEST (FactoryPresets, AreFoundByNameInAnyLetterCaseWithinTheirProductOnly)
     EXPECT_EQ (findPreset (tape, "Warm"), nullptr);
     EXPECT_EQ (presetSlug (*findPreset (fullChainVariant, "Hip-Hop Master")), "hip-hop-master");
 }
-} // namespace
+}   // namespace

@@ -41,4 +41,4 @@ TEST (Vst3PresetFile, RefusesMalformedIds)
     EXPECT_THROW (vst3PresetFile ("ABC", {}), std::invalid_argument);
     EXPECT_THROW (vst3ComponentClassId ("Tovrel", "TBtp"), std::invalid_argument);
 }
-} // namespace
+}   // namespace

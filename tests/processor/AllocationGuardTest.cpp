@@ -67,7 +67,8 @@ TEST (AllocationGuard, ProcessBlockNeitherAllocatesNorLocks)
                     allocations = counters.allocations();
                     locks = counters.locks();
                 }
-                EXPECT_EQ (allocations, 0u) << "variant " << variant << (mono ? " mono" : " stereo") << ", block " << block;
+                EXPECT_EQ (allocations, 0u)
+                    << "variant " << variant << (mono ? " mono" : " stereo") << ", block " << block;
                 EXPECT_EQ (locks, 0u) << "variant " << variant << (mono ? " mono" : " stereo") << ", block " << block;
             }
         }

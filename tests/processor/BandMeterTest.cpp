@@ -89,12 +89,14 @@ juce::AudioBuffer<float> programMaterial (int channels, int length, double rate)
             const double bass = std::exp (-8 * beat) * std::sin (2 * pi * 55 * t + ch);
             const double tone = 0.3 * std::sin (2 * pi * 1700 * t) * (std::fmod (t, 1.3) < 0.6 ? 1.0 : 0.02);
             const double click = beat < 0.0005 ? 0.9 : 0.0;
-            material.setSample (ch, i, material.getSample (ch, i) * (float) (1 + 4 * (t > 1.0)) + (float) (0.8 * bass + tone + click));
+            material.setSample (ch, i,
+                                material.getSample (ch, i) * (float) (1 + 4 * (t > 1.0))
+                                    + (float) (0.8 * bass + tone + click));
         }
     for (int i : { 1000, 5001, 40000 })
         if (i < length)
             material.setSample (0, i, std::numeric_limits<float>::quiet_NaN()),
-            material.setSample (channels - 1, i + 3, std::numeric_limits<float>::infinity());
+                material.setSample (channels - 1, i + 3, std::numeric_limits<float>::infinity());
     return material;
 }
 
@@ -108,11 +110,15 @@ void expectLevels (const DisplayRecord& record, const Levels& expected, const st
         EXPECT_NEAR (bands[b].first, bands[b].second, std::max (levelTolerance * bands[b].second, silenceFloor))
             << names[b] << ", " << where;
 }
-} // namespace
+}   // namespace
 
 TEST (BandMeter, MatchesTheFrameworkFiltersOnProgramMaterial)
 {
-    struct Row { double rate; int channels; };
+    struct Row
+    {
+        double rate;
+        int channels;
+    };
     const Row rows[] = { { 44100.0, 2 }, { 48000.0, 2 }, { 96000.0, 2 }, { 192000.0, 2 }, { 48000.0, 1 } };
     const int chunkLengths[] = { 256, 1, 37, 512, 7, 1024, 64 };
 
@@ -131,8 +137,8 @@ TEST (BandMeter, MatchesTheFrameworkFiltersOnProgramMaterial)
             feed.displayAnalysis (whole.getSubBlock ((size_t) start, (size_t) n), nullptr, nullptr);
             const auto expected = reference.measure (material, row.channels, start, n);
 
-            const auto where = std::to_string (row.rate) + " Hz, " + std::to_string (row.channels) + " channels, chunk at "
-                               + std::to_string (start);
+            const auto where = std::to_string (row.rate) + " Hz, " + std::to_string (row.channels)
+                + " channels, chunk at " + std::to_string (start);
             expectLevels (feed.record(), expected, where);
             start += n;
         }
@@ -150,7 +156,10 @@ TEST (BandMeter, ChannelOneKeepsItsFiltersThroughMonoChunks)
     feed.prepare (rate);
     ReferenceBands reference (rate);
 
-    const struct { int start, length, channels; } chunks[] = { { 0, 1024, 2 }, { 1024, 1024, 1 }, { 2048, 1024, 1 }, { 3072, 16, 2 }, { 3088, 1008, 2 } };
+    const struct
+    {
+        int start, length, channels;
+    } chunks[] = { { 0, 1024, 2 }, { 1024, 1024, 1 }, { 2048, 1024, 1 }, { 3072, 16, 2 }, { 3088, 1008, 2 } };
     for (const auto& chunk : chunks)
     {
         Block whole (material.getArrayOfReadPointers(), (size_t) chunk.channels, material.getNumSamples());

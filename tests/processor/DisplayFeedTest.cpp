@@ -21,7 +21,8 @@ struct FakePlayHead : juce::AudioPlayHead
 void analyse (DisplayFeed& feed, const juce::AudioBuffer<float>& buffer, const std::atomic<float>* inputGain = nullptr,
               juce::AudioPlayHead* playHead = nullptr)
 {
-    feed.displayAnalysis (Block (buffer.getArrayOfReadPointers(), (size_t) buffer.getNumChannels(), (size_t) buffer.getNumSamples()),
+    feed.displayAnalysis (Block (buffer.getArrayOfReadPointers(), (size_t) buffer.getNumChannels(),
+                                 (size_t) buffer.getNumSamples()),
                           inputGain, playHead);
 }
 
@@ -43,11 +44,11 @@ std::vector<float> historyOf (const DisplayRecord& record, uint32_t count)
 
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
-} // namespace
+}   // namespace
 
 TEST (DisplayFeed, HistoryStepFollowsTheRate)
 {
-    const std::pair<double, int> rows[] = { { 8000.0, 1 }, { 25000.0, 2 }, { 44100.0, 4 }, { 48000.0, 5 },
+    const std::pair<double, int> rows[] = { { 8000.0, 1 },  { 25000.0, 2 },  { 44100.0, 4 },  { 48000.0, 5 },
                                             { 88200.0, 9 }, { 96000.0, 10 }, { 192000.0, 19 } };
     for (const auto& [rate, step] : rows)
     {
@@ -101,7 +102,11 @@ TEST (DisplayFeed, AChunkShorterThanTheStepMayTakeNothing)
 
 TEST (DisplayFeed, HistorySamplesTakeTheLouderChannelWithinRange)
 {
-    struct Row { float a, b, expected; const char* what; };
+    struct Row
+    {
+        float a, b, expected;
+        const char* what;
+    };
     const Row rows[] = {
         { 0.3f, -0.5f, -0.5f, "louder channel 1" },
         { -0.7f, 0.2f, -0.7f, "louder channel 0" },
@@ -152,8 +157,14 @@ TEST (DisplayFeed, MonoUsesChannelZeroForEverything)
 TEST (DisplayFeed, BandLevelsSeparateLowMidAndHigh)
 {
     // A settled sine of amplitude 1 has an RMS of 0.707 in its own band and little elsewhere.
-    struct Row { float frequency; float low, mid, high; };
-    const Row rows[] = { { 60.0f, 0.707f, 0.03f, 0.0f }, { 1700.0f, 0.0f, 0.707f, 0.0f }, { 12000.0f, 0.0f, 0.1f, 0.707f } };
+    struct Row
+    {
+        float frequency;
+        float low, mid, high;
+    };
+    const Row rows[] = { { 60.0f, 0.707f, 0.03f, 0.0f },
+                         { 1700.0f, 0.0f, 0.707f, 0.0f },
+                         { 12000.0f, 0.0f, 0.1f, 0.707f } };
     for (const auto& row : rows)
     {
         DisplayFeed feed;
@@ -179,7 +190,13 @@ TEST (DisplayFeed, TransportFromThePlayHead)
         info.setIsPlaying (playing);
         return info;
     };
-    struct Row { bool hasPlayHead; juce::Optional<Info> info; float tempo, beat; const char* what; };
+    struct Row
+    {
+        bool hasPlayHead;
+        juce::Optional<Info> info;
+        float tempo, beat;
+        const char* what;
+    };
     const Row rows[] = {
         { false, {}, 0.0f, -1.0f, "no play head" },
         { true, {}, 0.0f, -1.0f, "no position" },
@@ -217,14 +234,17 @@ TEST (DisplayFeed, BeatPhaseStaysBelowOne)
 
 TEST (DisplayFeed, InputOverAtTheRawInputGain)
 {
-    struct Row { bool hasInputGain; float gainDb; float peak; bool over; };
+    struct Row
+    {
+        bool hasInputGain;
+        float gainDb;
+        float peak;
+        bool over;
+    };
     const Row rows[] = {
         { false, 0.0f, 5.0f, false },   // a product without input gain never reports it
-        { true, 0.0f, 1.0f, true },
-        { true, 0.0f, 0.99f, false },
-        { true, -6.0f, 1.5f, false },
-        { true, 6.0f, 0.6f, true },
-        { true, 0.0f, inf, true },
+        { true, 0.0f, 1.0f, true },   { true, 0.0f, 0.99f, false }, { true, -6.0f, 1.5f, false },
+        { true, 6.0f, 0.6f, true },   { true, 0.0f, inf, true },
     };
     for (const auto& row : rows)
     {

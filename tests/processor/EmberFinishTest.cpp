@@ -25,7 +25,7 @@ struct HostNotifications : juce::AudioProcessorListener
 
     std::vector<std::pair<int, float>> changes;
 };
-} // namespace
+}   // namespace
 
 TEST (EmberFinish, NamesPerVariant)
 {
@@ -43,8 +43,8 @@ TEST (EmberFinish, ParamValuesAreSetOnlyWhereTheVariantHasTheParameter)
 {
     // Which of the twelve cached values each variant sets: slot and 6 + slot of its own row.
     const std::pair<int, std::vector<size_t>> rows[] = {
-        { 0, { 1, 7 } }, { 1, { 3, 9 } }, { 2, { 4, 10 } }, { 3, { 5, 11 } }, { 4, { 2, 8 } },
-        { -1, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },
+        { 0, { 1, 7 } },  { 1, { 3, 9 } }, { 2, { 4, 10 } },
+        { 3, { 5, 11 } }, { 4, { 2, 8 } }, { -1, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },
     };
     for (const auto& [variant, setIndexes] : rows)
     {
@@ -61,15 +61,20 @@ TEST (EmberFinish, ParamValuesAreSetOnlyWhereTheVariantHasTheParameter)
 TEST (EmberFinish, FullChainParamValuesPointAtTheirIds)
 {
     EmberFinish processor (-1);
-    const char* ids[] = { "in", "weight", "ignite", "heat", "air", "punch", "out",
-                          "body_enabled", "density_enabled", "tape_enabled", "sheen_enabled", "attack_enabled" };
+    const char* ids[] = { "in",  "weight",       "ignite",          "heat",         "air",           "punch",
+                          "out", "body_enabled", "density_enabled", "tape_enabled", "sheen_enabled", "attack_enabled" };
     for (size_t i = 0; i < 12; ++i)
         EXPECT_EQ (processor.getParamValues()[i], processor.getParameterTree().getRawParameterValue (ids[i])) << ids[i];
 }
 
 TEST (EmberFinish, BusLayouts)
 {
-    struct Row { Set input, output; bool accepted; const char* what; };
+    struct Row
+    {
+        Set input, output;
+        bool accepted;
+        const char* what;
+    };
     const Row rows[] = {
         { Set::mono(), Set::mono(), true, "mono/mono" },
         { Set::stereo(), Set::stereo(), true, "stereo/stereo" },

@@ -35,7 +35,8 @@ Biquad lowPass (double f, double q, double rate)
 void expectCoefficients (const std::array<float, 5>& actual, const Biquad& expected, const std::string& what)
 {
     for (size_t i = 0; i < 5; ++i)
-        EXPECT_NEAR (actual[i], expected[i], 2e-5 * std::max (1.0, std::abs (expected[i]))) << what << ", coefficient " << i;
+        EXPECT_NEAR (actual[i], expected[i], 2e-5 * std::max (1.0, std::abs (expected[i])))
+            << what << ", coefficient " << i;
 }
 
 void expectDesign (const BiquadFilter& filter, const Biquad& expected, const std::string& what)
@@ -49,7 +50,7 @@ void expectDesign (const sections::BiquadCoefficients& k, const Biquad& expected
 {
     expectCoefficients ({ k.b0, k.b1, k.b2, k.a1, k.a2 }, expected, what);
 }
-} // namespace
+}   // namespace
 
 TEST (FilterDesign, ChainFiltersAtFourTimesTheRate)
 {
@@ -58,7 +59,8 @@ TEST (FilterDesign, ChainFiltersAtFourTimesTheRate)
         const double fs4 = 4 * fs;
         const auto where = " at " + std::to_string (fs);
         expectDesign (sections::Body::design (fs4).bandPass, bandPass (410, 1.35, fs4), "Body band-pass" + where);
-        expectDesign (sections::Sheen::design (fs4).highPass, highPass (5200, 1 / std::sqrt (2.0), fs4), "Sheen high-pass" + where);
+        expectDesign (sections::Sheen::design (fs4).highPass, highPass (5200, 1 / std::sqrt (2.0), fs4),
+                      "Sheen high-pass" + where);
         expectDesign (sections::Sheen::design (fs4).bandPass, bandPass (3300, 0.85, fs4), "Sheen band-pass" + where);
     }
 }

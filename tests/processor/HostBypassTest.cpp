@@ -14,7 +14,10 @@ constexpr int latency = 6;
 constexpr float chainOutput = 0.25f;   // what the stand-in chain writes
 
 // A ramp of distinct input values, so a delay shows as an offset of the value.
-float inputAt (int sample) { return 1.0f + (float) sample; }
+float inputAt (int sample)
+{
+    return 1.0f + (float) sample;
+}
 
 // Runs samples [from, from + length) through the bypass in chunks of chunkLength, as the
 // processor does around its chain, and appends channel 0's output to `output`.
@@ -49,7 +52,10 @@ HostBypass preparedBypass (int maxBlock)
 }
 
 // The input `latency` samples earlier, silence before the first sample.
-float delayedInputAt (int sample) { return sample >= latency ? inputAt (sample - latency) : 0.0f; }
+float delayedInputAt (int sample)
+{
+    return sample >= latency ? inputAt (sample - latency) : 0.0f;
+}
 
 // The chain's share of the output at `sample`, given the delayed input there.
 float chainShare (float output, int sample)
@@ -57,7 +63,7 @@ float chainShare (float output, int sample)
     const float dry = delayedInputAt (sample);
     return (output - dry) / (chainOutput - dry);
 }
-} // namespace
+}   // namespace
 
 TEST (HostBypass, BypassedOutputIsTheInputDelayedByTheLatencyAtAnyChunkLength)
 {
@@ -83,7 +89,8 @@ TEST (HostBypass, InUseTheChainsOutputIsLeftBitForBit)
 
 TEST (HostBypass, FadeLengthIsTenMillisecondsAtTheRate)
 {
-    for (const auto& [sampleRate, samples] : { std::pair { 44100.0, 441 }, { 48000.0, 480 }, { 8000.0, 80 }, { 192000.0, 1920 } })
+    for (const auto& [sampleRate, samples] :
+         { std::pair { 44100.0, 441 }, { 48000.0, 480 }, { 8000.0, 80 }, { 192000.0, 1920 } })
     {
         HostBypass bypass;
         bypass.prepare (sampleRate, 1, 32, latency);
@@ -100,7 +107,8 @@ TEST (HostBypass, SwitchingCrossfadesLinearlyFromTheFirstSampleInTheNewMode)
         bool toBypassed;
         int switchAt, chunkLength;
     };
-    for (const auto& row : { Row { true, 100, 64 }, Row { false, 100, 64 }, Row { true, 333, 1 }, Row { false, 50, 256 } })
+    for (const auto& row :
+         { Row { true, 100, 64 }, Row { false, 100, 64 }, Row { true, 333, 1 }, Row { false, 50, 256 } })
     {
         auto bypass = preparedBypass (256);
         const int fade = bypass.fadeLength();
@@ -150,7 +158,8 @@ TEST (HostBypass, ResetForgetsTheHeldInputAndAnyFade)
         run (bypass, 0, 64, 64, bypassedAfter, after);
 
         for (int i = 0; i < 64; ++i)
-            ASSERT_EQ (after[(size_t) i], bypassedAfter ? delayedInputAt (i) : chainOutput) << bypassedAfter << " " << i;
+            ASSERT_EQ (after[(size_t) i], bypassedAfter ? delayedInputAt (i) : chainOutput)
+                << bypassedAfter << " " << i;
         EXPECT_EQ (bypass.processedLevel(), bypassedAfter ? 0.0f : 1.0f);
     }
 }

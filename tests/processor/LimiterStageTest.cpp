@@ -27,17 +27,18 @@ struct StageFixture
     std::atomic<float> enabled { 1.0f }, threshold { -2.0f }, release { 100.0f };
     LimiterStage stage { { &enabled, &threshold, &release } };
 };
-} // namespace
+}   // namespace
 
 TEST (LimiterStage, SendsThresholdAndReleaseRoundedHalfToEven)
 {
-    struct Row { float thresholdDb, release; int32_t sentThreshold, sentRelease; };
+    struct Row
+    {
+        float thresholdDb, release;
+        int32_t sentThreshold, sentRelease;
+    };
     const Row rows[] = {
-        { -12.34f, 100.5f, -1234, 100 },
-        { -2.0f, 101.5f, -200, 102 },
-        { -30.0f, 1.0f, -3000, 1 },
-        { 0.0f, 1000.0f, 0, 1000 },
-        { -0.005f, 2.5f, 0, 2 },
+        { -12.34f, 100.5f, -1234, 100 }, { -2.0f, 101.5f, -200, 102 }, { -30.0f, 1.0f, -3000, 1 },
+        { 0.0f, 1000.0f, 0, 1000 },      { -0.005f, 2.5f, 0, 2 },
     };
     for (const auto& row : rows)
     {
@@ -123,15 +124,21 @@ TEST (LimiterStage, MonoAndStereoInterleaving)
         f.runChunk (chunk);
         for (int i = 0; i < 256; ++i)
             for (int ch = 0; ch < channels; ++ch)
-                ASSERT_EQ (chunk.getSample (ch, i), interleaved[(size_t) (i * channels + ch)]) << channels << " channels";
+                ASSERT_EQ (chunk.getSample (ch, i), interleaved[(size_t) (i * channels + ch)])
+                    << channels << " channels";
     }
 }
 
 TEST (LimiterStage, ARefusedRateOrBlockSizeBypassesTheStage)
 {
-    struct Row { double rate; int maxBlock; };
-    const Row rows[] = { { 768000.0, 512 }, { 4000.0, 512 }, { std::numeric_limits<double>::quiet_NaN(), 512 },
-                         { 48000.0, 1048577 } };
+    struct Row
+    {
+        double rate;
+        int maxBlock;
+    };
+    const Row rows[] = {
+        { 768000.0, 512 }, { 4000.0, 512 }, { std::numeric_limits<double>::quiet_NaN(), 512 }, { 48000.0, 1048577 }
+    };
     for (const auto& row : rows)
     {
         StageFixture f (2, row.rate, row.maxBlock);
@@ -143,7 +150,11 @@ TEST (LimiterStage, ARefusedRateOrBlockSizeBypassesTheStage)
 TEST (LimiterStage, TheFullChainKeepsWorkingWhereTheEngineRefuses)
 {
     // The same chain with the limiter switched on (but refused) and switched off.
-    struct Row { double rate; int maxBlock; };
+    struct Row
+    {
+        double rate;
+        int maxBlock;
+    };
     const Row rows[] = { { 768000.0, 512 }, { 4000.0, 512 }, { 48000.0, 1048577 } };
     for (const auto& row : rows)
     {

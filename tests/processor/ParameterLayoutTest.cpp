@@ -46,7 +46,7 @@ void expectSameList (const std::vector<ExpectedParameter>& expected, EmberFinish
 }
 
 const float releaseDefaultNormalised = std::pow (99.0f / 999.0f, 0.35f);
-} // namespace
+}   // namespace
 
 TEST (ParameterLayout, SingleSectionProductsListAmountThenSwitch)
 {
@@ -89,10 +89,16 @@ TEST (ParameterLayout, FullChainListsFifteenInSlotOrder)
 
 TEST (ParameterLayout, RangesStepsAndVersionHints)
 {
-    struct Row { const char* id; float start, end, interval, skew; };
+    struct Row
+    {
+        const char* id;
+        float start, end, interval, skew;
+    };
     const Row rows[] = {
-        { "in", -24, 24, 0.001f, 1 },     { "heat", 0, 1, 0.001f, 1 },
-        { "out", -24, 24, 0.001f, 1 },    { "limiter_threshold", -30, 0, 0.01f, 1 },
+        { "in", -24, 24, 0.001f, 1 },
+        { "heat", 0, 1, 0.001f, 1 },
+        { "out", -24, 24, 0.001f, 1 },
+        { "limiter_threshold", -30, 0, 0.01f, 1 },
         { "limiter_release", 1, 1000, 1, 0.35f },
     };
 
@@ -113,7 +119,8 @@ TEST (ParameterLayout, RangesStepsAndVersionHints)
         EXPECT_EQ (parameter->getLabel(), juce::String());
     }
     EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (processor.getParameterTree().getParameter ("limiter_enabled"))
-                   ->getVersionHint(), 1);
+                   ->getVersionHint(),
+               1);
 }
 
 TEST (ParameterLayout, HostHalfwayReleaseSnapsNear139)
@@ -128,11 +135,19 @@ TEST (ParameterLayout, HostHalfwayReleaseSnapsNear139)
 
 TEST (ParameterLayout, DefaultTextAndTextToValue)
 {
-    struct Row { const char* id; float value; const char* text; };
+    struct Row
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
     const Row printed[] = {
-        { "heat", 0.0f, "0.000" },        { "in", 0.0f, "0.000" },
-        { "limiter_threshold", -2.0f, "-2.00" }, { "limiter_release", 100.0f, "100" },
-        { "tape_enabled", 1.0f, "On" },   { "limiter_enabled", 0.0f, "Off" },
+        { "heat", 0.0f, "0.000" },
+        { "in", 0.0f, "0.000" },
+        { "limiter_threshold", -2.0f, "-2.00" },
+        { "limiter_release", 100.0f, "100" },
+        { "tape_enabled", 1.0f, "On" },
+        { "limiter_enabled", 0.0f, "Off" },
     };
 
     EmberFinish processor (-1);
@@ -143,11 +158,16 @@ TEST (ParameterLayout, DefaultTextAndTextToValue)
         EXPECT_EQ (p->getText (p->convertTo0to1 (row.value), 100), row.text);
     }
 
-    struct Entered { const char* id; const char* text; float value; };
+    struct Entered
+    {
+        const char* id;
+        const char* text;
+        float value;
+    };
     const Entered entered[] = {
-        { "heat", "0.25", 0.25f },   { "in", "-6.5", -6.5f },   { "limiter_threshold", "-12.34", -12.34f },
+        { "heat", "0.25", 0.25f },    { "in", "-6.5", -6.5f },      { "limiter_threshold", "-12.34", -12.34f },
         { "tape_enabled", "off", 0 }, { "tape_enabled", "YES", 1 }, { "tape_enabled", "False", 0 },
-        { "tape_enabled", "3", 1 },  { "tape_enabled", "0", 0 },
+        { "tape_enabled", "3", 1 },   { "tape_enabled", "0", 0 },
     };
     for (const auto& row : entered)
     {

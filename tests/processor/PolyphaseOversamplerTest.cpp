@@ -54,7 +54,8 @@ Run run (Oversampler& o, const juce::AudioBuffer<float>& input, const std::vecto
 
         auto up = o.processSamplesUp (block).getSubsetChannelBlock (0, channels);
         for (size_t ch = 0; ch < channels; ++ch)
-            r.oversampled[ch].insert (r.oversampled[ch].end(), up.getChannelPointer (ch), up.getChannelPointer (ch) + up.getNumSamples());
+            r.oversampled[ch].insert (r.oversampled[ch].end(), up.getChannelPointer (ch),
+                                      up.getChannelPointer (ch) + up.getNumSamples());
         colour (up);
         o.processSamplesDown (block);
 
@@ -74,11 +75,14 @@ juce::AudioBuffer<float> programme (int channels, int length)
         {
             // Loud noise, a tone, and stretches of near-silence that bring the states below 1e-8.
             const float envelope = (i / 2000) % 3 == 2 ? 1e-9f : 1.0f;
-            b.setSample (ch, i, envelope * (0.6f * std::sin (0.031f * (float) i + (float) ch) + 0.5f * (random.nextFloat() * 2 - 1)));
+            b.setSample (ch, i,
+                         envelope
+                             * (0.6f * std::sin (0.031f * (float) i + (float) ch)
+                                + 0.5f * (random.nextFloat() * 2 - 1)));
         }
     return b;
 }
-} // namespace
+}   // namespace
 
 TEST (PolyphaseOversampler, TheFrameworksLatency)
 {
@@ -106,8 +110,10 @@ TEST (PolyphaseOversampler, TheFrameworksSamplesBitForBit)
             const auto b = run (*theirs, input, blocks, channels);
             for (size_t ch = 0; ch < channels; ++ch)
             {
-                EXPECT_EQ (a.oversampled[ch], b.oversampled[ch]) << "up, " << channels << " channels, channel " << ch << ", first block " << blocks[0];
-                EXPECT_EQ (a.out[ch], b.out[ch]) << "round trip, " << channels << " channels, channel " << ch << ", first block " << blocks[0];
+                EXPECT_EQ (a.oversampled[ch], b.oversampled[ch])
+                    << "up, " << channels << " channels, channel " << ch << ", first block " << blocks[0];
+                EXPECT_EQ (a.out[ch], b.out[ch])
+                    << "round trip, " << channels << " channels, channel " << ch << ", first block " << blocks[0];
             }
         }
 }
@@ -120,7 +126,12 @@ TEST (PolyphaseOversampler, AOneChannelBlockLeavesChannelOneAlone)
     ours.initProcessing (256);
     auto theirs = makeFramework (2, 256);
 
-    const auto monoInput = [&] { juce::AudioBuffer<float> m (1, 3000); m.copyFrom (0, 0, input, 0, 0, 3000); return m; }();
+    const auto monoInput = [&]
+    {
+        juce::AudioBuffer<float> m (1, 3000);
+        m.copyFrom (0, 0, input, 0, 0, 3000);
+        return m;
+    }();
     run (ours, monoInput, { 100 }, 1);
     run (*theirs, monoInput, { 100 }, 1);
     const auto a = run (ours, input, { 128 }, 2);

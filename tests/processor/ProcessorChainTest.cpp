@@ -29,7 +29,7 @@ float largestStep (const float* samples, int from, int to)
         largest = std::max (largest, std::abs (samples[i] - samples[i - 1]));
     return largest;
 }
-} // namespace
+}   // namespace
 
 TEST (ProcessorChain, ReportsSixSamplesOfLatencyAtEveryRate)
 {
@@ -223,9 +223,11 @@ TEST (ProcessorChain, HostBypassDelaysByTheLatencyAndTheChainRunsOnUnderneath)
         for (int ch = 0; ch < 2; ++ch)
         {
             for (int i = bypassedFrom * blockSize + fadeLength; i < bypassedTo * blockSize; ++i)
-                ASSERT_EQ (output.getSample (ch, i), input.getSample (ch, i - latency)) << "variant " << variant << ", " << i;
+                ASSERT_EQ (output.getSample (ch, i), input.getSample (ch, i - latency))
+                    << "variant " << variant << ", " << i;
             for (int i = bypassedTo * blockSize + fadeLength; i < blocks * blockSize; ++i)
-                ASSERT_EQ (output.getSample (ch, i), twinOutput.getSample (ch, i)) << "variant " << variant << ", " << i;
+                ASSERT_EQ (output.getSample (ch, i), twinOutput.getSample (ch, i))
+                    << "variant " << variant << ", " << i;
         }
     }
 }

@@ -35,13 +35,16 @@ inline void prepareWithEverythingOn (EmberFinish& processor, double rate, int ma
     processor.prepareToPlay (rate, maxBlock);
 }
 
-inline juce::AudioBuffer<float> sineBuffer (int channels, int length, float frequency, float sampleRate, float amplitude)
+inline juce::AudioBuffer<float> sineBuffer (int channels, int length, float frequency, float sampleRate,
+                                            float amplitude)
 {
     juce::AudioBuffer<float> buffer (channels, length);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < length; ++i)
-            buffer.setSample (ch, i, amplitude * std::sin (2.0f * juce::MathConstants<float>::pi * frequency * (float) i / sampleRate
-                                                            + 0.5f * (float) ch));
+            buffer.setSample (ch, i,
+                              amplitude
+                                  * std::sin (2.0f * juce::MathConstants<float>::pi * frequency * (float) i / sampleRate
+                                              + 0.5f * (float) ch));
     return buffer;
 }
 
@@ -86,7 +89,8 @@ inline bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffe
     if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
         return false;
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
+            != 0)
             return false;
     return true;
 }
@@ -117,13 +121,14 @@ struct OneSection
 inline bool sameMemory (const chain::SectionStates& a, const chain::SectionStates& b, size_t channel)
 {
     bool same = true;
-    sections::forEachSection ([&] (auto section)
-    {
-        using Section = decltype (section);
-        const auto& x = a.of<Section>().memory[channel];
-        const auto& y = b.of<Section>().memory[channel];
-        same = same && (x.empty() || std::memcmp (x.data(), y.data(), sizeof (float) * x.size()) == 0);
-    });
+    sections::forEachSection (
+        [&] (auto section)
+        {
+            using Section = decltype (section);
+            const auto& x = a.of<Section>().memory[channel];
+            const auto& y = b.of<Section>().memory[channel];
+            same = same && (x.empty() || std::memcmp (x.data(), y.data(), sizeof (float) * x.size()) == 0);
+        });
     return same;
 }
 
@@ -140,4 +145,4 @@ inline void useMonoLayout (EmberFinish& processor)
     mono.outputBuses.add (juce::AudioChannelSet::mono());
     processor.setBusesLayout (mono);
 }
-} // namespace harness
+}   // namespace harness

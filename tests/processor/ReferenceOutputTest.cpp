@@ -35,18 +35,32 @@ std::vector<ProductSettings> products()
     for (size_t index = 0; index < sectionTable.size(); ++index)
     {
         const auto& section = sectionTable[index];
-        rows.push_back ({ juce::String (section.displayName).toLowerCase().toStdString(), (int) index,
+        rows.push_back ({ juce::String (section.displayName).toLowerCase().toStdString(),
+                          (int) index,
                           { { section.amountId, 0.63f } },
                           { { section.amountId, 0.87f } },
                           { { section.enabledId, 0.0f } } });
     }
 
-    rows.push_back ({ "master", -1,
-                      { { "in", 3.0f }, { "weight", 0.55f }, { "ignite", 0.45f }, { "heat", 0.7f }, { "air", 0.35f },
-                        { "punch", 0.6f }, { "out", -1.5f }, { "limiter_enabled", 1.0f }, { "limiter_threshold", -4.0f },
+    rows.push_back ({ "master",
+                      -1,
+                      { { "in", 3.0f },
+                        { "weight", 0.55f },
+                        { "ignite", 0.45f },
+                        { "heat", 0.7f },
+                        { "air", 0.35f },
+                        { "punch", 0.6f },
+                        { "out", -1.5f },
+                        { "limiter_enabled", 1.0f },
+                        { "limiter_threshold", -4.0f },
                         { "limiter_release", 60.0f } },
-                      { { "in", -2.0f }, { "weight", 0.3f }, { "ignite", 0.8f }, { "heat", 1.0f }, { "air", 0.6f },
-                        { "punch", 0.25f }, { "out", 2.0f } },
+                      { { "in", -2.0f },
+                        { "weight", 0.3f },
+                        { "ignite", 0.8f },
+                        { "heat", 1.0f },
+                        { "air", 0.6f },
+                        { "punch", 0.25f },
+                        { "out", 2.0f } },
                       { { "sheen_enabled", 0.0f }, { "limiter_threshold", -1.0f } } });
     return rows;
 }
@@ -57,12 +71,17 @@ constexpr double twoPi = 6.283185307179586;
 // little silence, computed in double so the input is the same on every machine.
 juce::AudioBuffer<float> referenceInput (double rate)
 {
-    const int program = (int) (4.0 * rate), sweep = (int) (0.5 * rate), burst = (int) (0.25 * rate), silence = (int) (0.25 * rate);
+    const int program = (int) (4.0 * rate), sweep = (int) (0.5 * rate), burst = (int) (0.25 * rate),
+              silence = (int) (0.25 * rate);
     juce::AudioBuffer<float> buffer (2, program + sweep + burst + silence);
     buffer.clear();
 
     uint32_t noise = 20261217u;
-    const auto nextNoise = [&noise] { noise = noise * 1664525u + 1013904223u; return (double) (noise >> 8) / 8388608.0 - 1.0; };
+    const auto nextNoise = [&noise]
+    {
+        noise = noise * 1664525u + 1013904223u;
+        return (double) (noise >> 8) / 8388608.0 - 1.0;
+    };
     const double chordRoots[] = { 261.63, 220.0, 174.61, 196.0 };
 
     for (int i = 0; i < program; ++i)
@@ -71,7 +90,8 @@ juce::AudioBuffer<float> referenceInput (double rate)
         const double beat = std::fmod (t, 0.5), eighth = std::fmod (t, 0.25);
         const int bar = (int) (t / 1.0) % 4;
 
-        const double kick = 0.8 * std::exp (-beat / 0.15) * std::sin (twoPi * (50.0 * beat + 70.0 * 0.04 * (1.0 - std::exp (-beat / 0.04))));
+        const double kick = 0.8 * std::exp (-beat / 0.15)
+            * std::sin (twoPi * (50.0 * beat + 70.0 * 0.04 * (1.0 - std::exp (-beat / 0.04))));
         const double hat = 0.2 * std::exp (-eighth / 0.03) * nextNoise();
         double bass = 0.0;
         for (int k = 1; k <= 6; ++k)
@@ -91,7 +111,8 @@ juce::AudioBuffer<float> referenceInput (double rate)
     for (int i = 0; i < sweep; ++i)
     {
         const double duration = sweep / rate, t = i / rate, octaves = std::log2 (20000.0 / 20.0);
-        const double phase = twoPi * 20.0 * duration / (octaves * std::log (2.0)) * (std::pow (2.0, octaves * t / duration) - 1.0);
+        const double phase = twoPi * 20.0 * duration / (octaves * std::log (2.0))
+            * (std::pow (2.0, octaves * t / duration) - 1.0);
         for (int ch = 0; ch < 2; ++ch)
             buffer.setSample (ch, program + i, (float) std::sin (phase + ch * 0.3));
     }
@@ -164,8 +185,10 @@ std::map<std::string, std::string> committedDigests()
     return digests;
 }
 
-struct ReferenceOutput : testing::TestWithParam<double> {};
-} // namespace
+struct ReferenceOutput : testing::TestWithParam<double>
+{
+};
+}   // namespace
 
 TEST_P (ReferenceOutput, EveryProductAndInstructionSetGivesTheCommittedBits)
 {
@@ -187,8 +210,9 @@ TEST_P (ReferenceOutput, EveryProductAndInstructionSetGivesTheCommittedBits)
 
             const auto found = expected.find (key);
             ASSERT_NE (found, expected.end()) << "no committed digest for " << key;
-            EXPECT_EQ (digest, found->second) << key << ": output peak " << output.getMagnitude (0, output.getNumSamples())
-                                              << ", RMS " << output.getRMSLevel (0, 0, output.getNumSamples());
+            EXPECT_EQ (digest, found->second)
+                << key << ": output peak " << output.getMagnitude (0, output.getNumSamples()) << ", RMS "
+                << output.getRMSLevel (0, 0, output.getNumSamples());
         }
 }
 

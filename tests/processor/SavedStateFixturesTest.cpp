@@ -24,12 +24,25 @@ std::vector<SavedProduct> savedProducts()
 {
     std::vector<SavedProduct> rows;
     for (size_t index = 0; index < sectionTable.size(); ++index)
-        rows.push_back ({ (int) index, { { sectionTable[index].amountId, 0.371f }, { sectionTable[index].enabledId, 0.0f } } });
+        rows.push_back (
+            { (int) index, { { sectionTable[index].amountId, 0.371f }, { sectionTable[index].enabledId, 0.0f } } });
 
-    rows.push_back ({ -1, { { "in", -7.25f }, { "weight", 0.12f }, { "ignite", 0.834f }, { "heat", 0.5f }, { "air", 0.999f },
-                            { "punch", 0.007f }, { "out", 3.5f }, { "body_enabled", 0.0f }, { "density_enabled", 1.0f },
-                            { "tape_enabled", 0.0f }, { "sheen_enabled", 1.0f }, { "attack_enabled", 0.0f },
-                            { "limiter_enabled", 1.0f }, { "limiter_threshold", -12.34f }, { "limiter_release", 250.0f } } });
+    rows.push_back ({ -1,
+                      { { "in", -7.25f },
+                        { "weight", 0.12f },
+                        { "ignite", 0.834f },
+                        { "heat", 0.5f },
+                        { "air", 0.999f },
+                        { "punch", 0.007f },
+                        { "out", 3.5f },
+                        { "body_enabled", 0.0f },
+                        { "density_enabled", 1.0f },
+                        { "tape_enabled", 0.0f },
+                        { "sheen_enabled", 1.0f },
+                        { "attack_enabled", 0.0f },
+                        { "limiter_enabled", 1.0f },
+                        { "limiter_threshold", -12.34f },
+                        { "limiter_release", 250.0f } } });
     return rows;
 }
 
@@ -63,13 +76,17 @@ juce::MemoryBlock withRootAttribute (const juce::MemoryBlock& block, const char*
 
 void expectValues (EmberFinish& processor, const Values& values)
 {
-    ASSERT_EQ (values.size(), (size_t) processor.getParameters().size()) << "a parameter of " << processor.getName() << " has no saved value";
+    ASSERT_EQ (values.size(), (size_t) processor.getParameters().size())
+        << "a parameter of " << processor.getName() << " has no saved value";
     for (const auto& [id, value] : values)
-        EXPECT_NEAR (processor.getParameterTree().getRawParameterValue (id)->load(), value, 1e-4f) << processor.getName() << " " << id;
+        EXPECT_NEAR (processor.getParameterTree().getRawParameterValue (id)->load(), value, 1e-4f)
+            << processor.getName() << " " << id;
 }
 
-struct SavedStateFixture : testing::TestWithParam<SavedProduct> {};
-} // namespace
+struct SavedStateFixture : testing::TestWithParam<SavedProduct>
+{
+};
+}   // namespace
 
 TEST_P (SavedStateFixture, RestoresEveryValueAndSavesTheSameBytesAgain)
 {
@@ -106,4 +123,9 @@ TEST_P (SavedStateFixture, ReadsABlockCarryingAFormatVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P (Products, SavedStateFixture, testing::ValuesIn (savedProducts()),
-                          [] (const auto& info) { return info.param.variant < 0 ? std::string ("Master") : std::string (sectionTable[(size_t) info.param.variant].displayName); });
+                          [] (const auto& info)
+                          {
+                              return info.param.variant < 0
+                                  ? std::string ("Master")
+                                  : std::string (sectionTable[(size_t) info.param.variant].displayName);
+                          });

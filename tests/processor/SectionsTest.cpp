@@ -17,9 +17,18 @@ const std::vector<double> amounts { 0.05, 0.25, 0.36, 0.45, 0.5, 0.62, 0.75, 1.0
 const std::vector<double> inputs { 0.0, 0.05, -0.2, 0.3, 0.45, -0.7, 0.9, 1.0, -1.3, 0.12, 0.5, -0.02 };
 constexpr int repeats = 4;
 
-double clamp01 (double v) { return std::min (std::max (v, 0.0), 1.0); }
-double onePole (double seconds) { return 1.0 - std::exp (-1.0 / (seconds * fs4)); }
-double onePoleHz (double hz) { return 1.0 - std::exp (-2.0 * pi * hz / fs4); }
+double clamp01 (double v)
+{
+    return std::min (std::max (v, 0.0), 1.0);
+}
+double onePole (double seconds)
+{
+    return 1.0 - std::exp (-1.0 / (seconds * fs4));
+}
+double onePoleHz (double hz)
+{
+    return 1.0 - std::exp (-2.0 * pi * hz / fs4);
+}
 
 // A biquad in transposed direct form II with its closed-form coefficients, in double.
 struct ReferenceBiquad
@@ -77,7 +86,10 @@ double referenceDensity (double d, double y, double& tone)
     return (w + s * (0.12 + 0.58 * n) * (w - tone)) * (1 + 0.44 * s * n * p) * compensation;
 }
 
-struct ReferenceAttackState { double fast = 0, slow = 0, level = 0; };
+struct ReferenceAttackState
+{
+    double fast = 0, slow = 0, level = 0;
+};
 
 double referenceAttack (double c, double x, double y, ReferenceAttackState& st)
 {
@@ -91,7 +103,8 @@ double referenceAttack (double c, double x, double y, ReferenceAttackState& st)
     const double z = 1 - 0.42 * clamp01 ((c - 0.22) / 0.53), b = 0.45 * (1 - z);
     const double a2 = 0.82 * e * (0.25 + 0.75 * e * e * e);
     const double l = st.level;
-    const double w = clamp01 ((0.068 - l) / 0.019), yy = clamp01 ((0.033 - l) / 0.02), xx = clamp01 ((l - 0.16) / 0.055);
+    const double w = clamp01 ((0.068 - l) / 0.019), yy = clamp01 ((0.033 - l) / 0.02),
+                 xx = clamp01 ((l - 0.16) / 0.055);
     st.level += (u - st.level) * onePole (0.015);
     const double d1 = c * (1.65 * m * (1 - b) + 0.016);
     const double d2 = z * 5 * c * c * c * std::pow (std::max (m - 0.65, 0.0), 2);
@@ -103,7 +116,7 @@ double referenceAttack (double c, double x, double y, ReferenceAttackState& st)
     const double extra = 0.7 * c * s * (1 - e) * xx * clamp01 ((u - 0.32) / 0.12);
     return y * (1 + g - soft + extra);
 }
-} // namespace
+}   // namespace
 
 TEST (Sections, TapeMatchesItsFormula)
 {
@@ -129,7 +142,8 @@ TEST (Sections, BodyMatchesItsFormula)
         {
             const double x = inputs[(size_t) step % inputs.size()];
             low += (x - low) * onePoleHz (135);
-            const double expected = x + b * ((0.37 + 0.11 * b) * std::tanh (3 * low) - (0.6 - 0.1 * b) * reference.process (x));
+            const double expected = x
+                + b * ((0.37 + 0.11 * b) * std::tanh (3 * low) - (0.6 - 0.1 * b) * reference.process (x));
             expectClose (body.step (b, x), expected, "Body", b, step);
         }
     }
@@ -179,7 +193,7 @@ TEST (Sections, SheenMatchesItsFormula)
             const double hp = referenceHigh.process (y), bp = referenceBand.process (y);
             const double e = std::max (a - 0.3, 0.0);
             const double expected = std::tanh (1.4 * hp) * a * (0.96 + 0.33 * a - 0.48 * e)
-                                  + (1 - 0.08 * std::min (8 * a, 1.0)) * y + (0.43 * a - 0.31 * e) * bp;
+                + (1 - 0.08 * std::min (8 * a, 1.0)) * y + (0.43 * a - 0.31 * e) * bp;
             expectClose (sheen.step (a, y), expected, "Sheen", a, step);
         }
     }
@@ -189,7 +203,8 @@ TEST (Sections, AttackMatchesItsFormula)
 {
     // The running sample differs from the chain input, as it does after the other sections; the
     // signal has onsets, levels around the R, Q, W, Y and X thresholds, and silence.
-    const std::vector<double> chainInputs { 0.0, 0.02, 0.03, 0.9, 0.95, 0.44, 0.46, 0.4, 0.35, 0.31, 0.2, 0.05, 0.0, -0.6 };
+    const std::vector<double> chainInputs { 0.0, 0.02, 0.03, 0.9, 0.95, 0.44, 0.46,
+                                            0.4, 0.35, 0.31, 0.2, 0.05, 0.0,  -0.6 };
     for (double c : amounts)
     {
         OneSection<Attack> attack;

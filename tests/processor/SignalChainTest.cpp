@@ -9,7 +9,8 @@ namespace
 {
 constexpr int heatSlot = 3;
 
-SignalChain::SlotValues slotValues (float in, float body, float density, float tape, float sheen, float attack, float out)
+SignalChain::SlotValues slotValues (float in, float body, float density, float tape, float sheen, float attack,
+                                    float out)
 {
     return { in, body, density, tape, sheen, attack, out };
 }
@@ -23,11 +24,13 @@ void runSteps (SignalChain& chain, int steps, float value = 0.3f, size_t channel
     chain.process (block);
 }
 
-} // namespace
+}   // namespace
 
 TEST (SignalChain, RampsTakeATenthOfTheRateInOversampledSteps)
 {
-    const std::pair<double, int> rows[] = { { 11025.0, 1102 }, { 44100.0, 4410 }, { 48000.0, 4800 }, { 96000.0, 9600 } };
+    const std::pair<double, int> rows[] = {
+        { 11025.0, 1102 }, { 44100.0, 4410 }, { 48000.0, 4800 }, { 96000.0, 9600 }
+    };
     for (const auto& [rate, steps] : rows)
     {
         SignalChain chain;
@@ -37,7 +40,8 @@ TEST (SignalChain, RampsTakeATenthOfTheRateInOversampledSteps)
         chain.setTargets (slotValues (0, 0, 0, 1, 0, 0, 0));
         runSteps (chain, steps / 2);
         // Thousands of single-precision additions of the step drift by a few 1e-5.
-        EXPECT_NEAR (chain.slotSmoother (heatSlot).value(), (float) (steps / 2) / (float) steps, 1e-4) << "linear, " << rate;
+        EXPECT_NEAR (chain.slotSmoother (heatSlot).value(), (float) (steps / 2) / (float) steps, 1e-4)
+            << "linear, " << rate;
 
         runSteps (chain, steps - steps / 2 - 1);
         EXPECT_TRUE (chain.slotSmoother (heatSlot).isRamping()) << rate;
@@ -105,7 +109,11 @@ TEST (SignalChain, ZeroAmountsLeaveTheSignalAlone)
 TEST (SignalChain, GainsInDecibelsWithAttacksCompensation)
 {
     // Output level: out - 2.7 c + 1.55 E dB with E = clamp01((c - 0.4) / 0.35).
-    struct Row { float in, attack, out; double expectedDb; };
+    struct Row
+    {
+        float in, attack, out;
+        double expectedDb;
+    };
     const Row rows[] = {
         { 6.0f, 0.0f, 0.0f, 6.0 },
         { -12.0f, 0.0f, 3.0f, -9.0 },
@@ -126,7 +134,8 @@ TEST (SignalChain, GainsInDecibelsWithAttacksCompensation)
         const float x = 0.25f * (float) std::pow (10.0, 0.05 * row.in);
         const float attacked = row.attack > 0 ? fresh.step (row.attack, x) : x;
         const double outputDb = row.expectedDb - row.in;
-        EXPECT_NEAR (sample, attacked * std::pow (10.0, 0.05 * outputDb), 1e-6) << row.in << " " << row.attack << " " << row.out;
+        EXPECT_NEAR (sample, attacked * std::pow (10.0, 0.05 * outputDb), 1e-6)
+            << row.in << " " << row.attack << " " << row.out;
     }
 }
 

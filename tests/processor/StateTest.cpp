@@ -44,7 +44,7 @@ struct TapeState : testing::Test
         processor.setStateInformation (block.getData(), (int) block.getSize());
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (TapeState, SavedBlockLayout)
 {
@@ -130,16 +130,24 @@ TEST_F (TapeState, BlocksThatAreNotOursChangeNothing)
 
 TEST_F (TapeState, RestoreRules)
 {
-    struct Row { const char* what; std::string children; float heat; float enabled; };
+    struct Row
+    {
+        const char* what;
+        std::string children;
+        float heat;
+        float enabled;
+    };
     const Row rows[] = {
         { "both present", R"(<PARAM id="heat" value="0.3"/><PARAM id="tape_enabled" value="0"/>)", 0.3f, 0.0f },
         { "missing child takes the default", R"(<PARAM id="heat" value="0.3"/>)", 0.3f, 1.0f },
-        { "child without value takes the default", R"(<PARAM id="heat"/><PARAM id="tape_enabled" value="0"/>)", 0.0f, 0.0f },
+        { "child without value takes the default", R"(<PARAM id="heat"/><PARAM id="tape_enabled" value="0"/>)", 0.0f,
+          0.0f },
         { "value above range is clamped", R"(<PARAM id="heat" value="7"/>)", 1.0f, 1.0f },
         { "value below range is clamped", R"(<PARAM id="heat" value="-3"/>)", 0.0f, 1.0f },
         { "value snaps to the step", R"(<PARAM id="heat" value="0.12345"/>)", 0.123f, 1.0f },
         { "value that is no number takes the default", R"(<PARAM id="heat" value="nan"/>)", 0.0f, 1.0f },
-        { "exponent longer than any double's takes the default", R"(<PARAM id="heat" value="1e2000233650"/>)", 0.0f, 1.0f },
+        { "exponent longer than any double's takes the default", R"(<PARAM id="heat" value="1e2000233650"/>)", 0.0f,
+          1.0f },
         { "exponent beyond the range is clamped", R"(<PARAM id="heat" value="5e300"/>)", 1.0f, 1.0f },
         { "exponent's leading zeros do not count", R"(<PARAM id="heat" value="3e-0001"/>)", 0.3f, 1.0f },
     };

@@ -34,4 +34,4 @@ constexpr TanhLanes tanhLanes() noexcept
 {
     return { &tanhOver<Arch, false>, &tanhOver<Arch, true> };
 }
-} // namespace
+}   // namespace

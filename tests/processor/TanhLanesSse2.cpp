@@ -10,7 +10,7 @@ const TanhLanes& sse2TanhLanes() noexcept
     static constexpr TanhLanes lanes = tanhLanes<xsimd::sse2>();
     return lanes;
 }
-} // namespace
+}   // namespace
 
 const TanhLanes& tanhLanesFor (wide::InstructionSet set) noexcept
 {

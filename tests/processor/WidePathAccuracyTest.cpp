@@ -100,18 +100,21 @@ float expectWideMatchesReference (double rate, const SlotValues& start, const st
 
         const auto d = largestDifference (actual, expected);
         largest = std::max (largest, d.largest);
-        EXPECT_LE (d.largest, tolerance) << what << " (" << nameOf (set) << "), channel " << d.channel << ", step " << d.step
-                                         << ": " << actual[d.channel][d.step] << " against " << expected[d.channel][d.step];
+        EXPECT_LE (d.largest, tolerance) << what << " (" << nameOf (set) << "), channel " << d.channel << ", step "
+                                         << d.step << ": " << actual[d.channel][d.step] << " against "
+                                         << expected[d.channel][d.step];
 
         for (size_t ch = 0; ch < input.size(); ++ch)
-            sections::forEachSection ([&] (auto section)
-            {
-                using Section = decltype (section);
-                const auto& a = chain.sectionStates().of<Section>().memory[ch];
-                const auto& b = reference.sectionStates().of<Section>().memory[ch];
-                for (size_t f = 0; f < a.size(); ++f)
-                    EXPECT_NEAR (a[f], b[f], tolerance) << what << " (" << nameOf (set) << "), memory " << f << " of channel " << ch;
-            });
+            sections::forEachSection (
+                [&] (auto section)
+                {
+                    using Section = decltype (section);
+                    const auto& a = chain.sectionStates().of<Section>().memory[ch];
+                    const auto& b = reference.sectionStates().of<Section>().memory[ch];
+                    for (size_t f = 0; f < a.size(); ++f)
+                        EXPECT_NEAR (a[f], b[f], tolerance)
+                            << what << " (" << nameOf (set) << "), memory " << f << " of channel " << ch;
+                });
     }
     return largest;
 }
@@ -149,11 +152,14 @@ Signal programMaterial (double fs4, double seconds)
     {
         const double t = (double) j / fs4;
         const double sinceBeat = std::fmod (t, beat);
-        const double kick = 0.9 * std::exp (-sinceBeat * 18.0) * std::sin (2.0 * M_PI * (50.0 + 90.0 * std::exp (-sinceBeat * 30.0)) * sinceBeat);
+        const double kick = 0.9 * std::exp (-sinceBeat * 18.0)
+            * std::sin (2.0 * M_PI * (50.0 + 90.0 * std::exp (-sinceBeat * 30.0)) * sinceBeat);
         const double sinceOff = std::fmod (t + beat / 2, beat);
         const double snare = 0.35 * std::exp (-sinceOff * 25.0) * (random.nextDouble() * 2.0 - 1.0);
         const double bass = 0.3 * std::sin (2.0 * M_PI * (t < seconds / 2 ? 55.0 : 73.4) * t);
-        const double chord = 0.12 * (std::sin (2.0 * M_PI * 220.0 * t) + std::sin (2.0 * M_PI * 277.2 * t) + std::sin (2.0 * M_PI * 329.6 * t));
+        const double chord = 0.12
+            * (std::sin (2.0 * M_PI * 220.0 * t) + std::sin (2.0 * M_PI * 277.2 * t)
+               + std::sin (2.0 * M_PI * 329.6 * t));
         const double hats = 0.05 * (random.nextDouble() * 2.0 - 1.0);
         s[0][j] = (float) (kick + snare + bass + chord + hats);
         s[1][j] = (float) (0.9 * kick + snare + 0.8 * bass - chord + 0.7 * hats);
@@ -168,11 +174,17 @@ SlotValues sectionAlone (int slot, float amount)
     return values;
 }
 
-const char* slotName (int slot) { return sectionInSlot (slot).displayName; }
+const char* slotName (int slot)
+{
+    return sectionInSlot (slot).displayName;
+}
 
 // Tape alone may take the approximate tanh; every other section alone is exact.
-float toleranceAlone (int slot) { return sectionInSlot (slot).id == SectionId::tape ? approximateTape : exact; }
-} // namespace
+float toleranceAlone (int slot)
+{
+    return sectionInSlot (slot).id == SectionId::tape ? approximateTape : exact;
+}
+}   // namespace
 
 // Every 251st float below 24 in magnitude, both signs, the branch boundaries of the tanh and its
 // expm1, and the special values.
@@ -264,7 +276,8 @@ TEST (WidePathAccuracy, EachSectionAloneOnAFullScaleSweep)
         for (int slot = 1; slot <= 5; ++slot)
             for (float amount : { 0.05f, 0.25f, 0.5f, 0.75f, 1.0f })
             {
-                const auto what = std::string (slotName (slot)) + " at " + std::to_string (amount) + ", " + std::to_string (rate);
+                const auto what = std::string (slotName (slot)) + " at " + std::to_string (amount) + ", "
+                    + std::to_string (rate);
                 expectWideMatchesReference (rate, sectionAlone (slot, amount), {}, input, what, toleranceAlone (slot));
             }
     }
@@ -283,14 +296,19 @@ TEST (WidePathAccuracy, EachSectionAloneThroughRampsOnAFullScaleSweep)
                                             { 14336, sectionAlone (slot, 1.0f) },
                                             { 30720, sectionAlone (slot, 0.0f) },
                                             { 51200, sectionAlone (slot, 0.6f) } };
-        expectWideMatchesReference (rate, sectionAlone (slot, 0.0f), changes, input, std::string (slotName (slot)) + " ramping",
-                                    toleranceAlone (slot));
+        expectWideMatchesReference (rate, sectionAlone (slot, 0.0f), changes, input,
+                                    std::string (slotName (slot)) + " ramping", toleranceAlone (slot));
     }
 }
 
 TEST (WidePathAccuracy, TheFullChainOverSecondsOfProgramMaterial)
 {
-    struct Row { const char* what; SlotValues start; std::vector<Change> changes; };
+    struct Row
+    {
+        const char* what;
+        SlotValues start;
+        std::vector<Change> changes;
+    };
     const double rate = 48000.0, fs4 = 4.0 * rate;
     const auto at = [fs4] (double seconds) { return (size_t) (seconds * fs4); };
 
@@ -298,7 +316,8 @@ TEST (WidePathAccuracy, TheFullChainOverSecondsOfProgramMaterial)
         { "every section at 0.5", { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 }, {} },
         { "every section at 1, +6 dB in, -3 dB out", { 6, 1, 1, 1, 1, 1, -3 }, {} },
         { "every section at 0.25", { 0, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0 }, {} },
-        { "automated", { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 },
+        { "automated",
+          { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 },
           { { at (0.4), { 3, 0.7f, 0.2f, 0.9f, 0.0f, 0.8f, -2 } },
             { at (0.41), { 3, 0.7f, 0.3f, 0.8f, 0.1f, 0.8f, -1 } },   // a new target during a ramp
             { at (1.2), { -4, 0.0f, 0.6f, 0.3f, 0.7f, 0.0f, 2 } },
@@ -314,7 +333,12 @@ TEST (WidePathAccuracy, TapeWithAndWithoutTheApproximateTanh)
 {
     // Approximate where only Body and Density precede it and the output gain is at most 1; exact
     // (bit for bit) where Sheen or Attack follow it or the output gain is above 1.
-    struct Row { const char* what; SlotValues values; bool exact; };
+    struct Row
+    {
+        const char* what;
+        SlotValues values;
+        bool exact;
+    };
     const Row rows[] = {
         { "Tape with Body and Density", { 0, 0.5f, 0.5f, 0.5f, 0, 0, 0 }, false },
         { "Tape at -6 dB out", { 0, 0, 0, 0.7f, 0, 0, -6 }, false },
@@ -327,7 +351,8 @@ TEST (WidePathAccuracy, TapeWithAndWithoutTheApproximateTanh)
     const auto input = fullScaleSweep (4.0 * rate, 65536);
     for (const auto& row : rows)
     {
-        const float largest = expectWideMatchesReference (rate, row.values, {}, input, row.what, row.exact ? exact : approximateTape);
+        const float largest = expectWideMatchesReference (rate, row.values, {}, input, row.what,
+                                                          row.exact ? exact : approximateTape);
         if (! row.exact)
         {
             EXPECT_GT (largest, 0.0f) << row.what << ": the approximate tanh ran";
@@ -335,7 +360,8 @@ TEST (WidePathAccuracy, TapeWithAndWithoutTheApproximateTanh)
     }
 
     // Sheen switching on and off again: per step, Tape takes the exact tanh exactly while Sheen runs.
-    const std::vector<Change> changes { { 8192, { 0, 0, 0, 0.7f, 0.4f, 0, 0 } }, { 30720, { 0, 0, 0, 0.7f, 0, 0, 0 } } };
+    const std::vector<Change> changes { { 8192, { 0, 0, 0, 0.7f, 0.4f, 0, 0 } },
+                                        { 30720, { 0, 0, 0, 0.7f, 0, 0, 0 } } };
     expectWideMatchesReference (rate, { 0, 0, 0, 0.7f, 0, 0, 0 }, changes, input, "Sheen in and out", approximateTape);
 }
 
@@ -343,7 +369,9 @@ TEST (WidePathAccuracy, TheFullChainIsBitExact)
 {
     const double rate = 48000.0;
     const auto input = programMaterial (4.0 * rate, 1.0);
-    EXPECT_EQ (expectWideMatchesReference (rate, { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 }, {}, input, "every section at 0.5"), 0.0f);
+    EXPECT_EQ (expectWideMatchesReference (rate, { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0 }, {}, input,
+                                           "every section at 0.5"),
+               0.0f);
 }
 
 TEST (WidePathAccuracy, TheFullChainOnAFullScaleSweep)

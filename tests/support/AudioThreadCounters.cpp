@@ -50,7 +50,7 @@ LockFunction realLock()
 
 // Looked up before main, while only one thread runs.
 [[maybe_unused]] const LockFunction lookedUpEarly = realLock();
-} // namespace
+}   // namespace
 
 AudioThreadCounters::AudioThreadCounters() noexcept
 {
@@ -59,10 +59,19 @@ AudioThreadCounters::AudioThreadCounters() noexcept
     counting = true;
 }
 
-AudioThreadCounters::~AudioThreadCounters() { counting = false; }
+AudioThreadCounters::~AudioThreadCounters()
+{
+    counting = false;
+}
 
-std::size_t AudioThreadCounters::allocations() const noexcept { return allocationCount; }
-std::size_t AudioThreadCounters::locks() const noexcept { return lockCount; }
+std::size_t AudioThreadCounters::allocations() const noexcept
+{
+    return allocationCount;
+}
+std::size_t AudioThreadCounters::locks() const noexcept
+{
+    return lockCount;
+}
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
@@ -71,23 +80,73 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
     return realLock() (mutex);
 }
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void* operator new (std::size_t size, std::align_val_t a)
+{
+    return allocateAligned (size, a);
+}
+void* operator new[] (std::size_t size, std::align_val_t a)
+{
+    return allocateAligned (size, a);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}

@@ -30,16 +30,17 @@ float ScalarChain::processSample (size_t ch, float sample) noexcept
     const float x = sample * terms.heldInputGain();
     float y = x;
 
-    sections::forEachSection ([&] (auto section)
-    {
-        using Section = decltype (section);
-        if (! terms.runs<Section>())
-            return;
+    sections::forEachSection (
+        [&] (auto section)
+        {
+            using Section = decltype (section);
+            if (! terms.runs<Section>())
+                return;
 
-        sections::TraceOf<Section, float> trace {};
-        Section::recurse (states.of<Section>().memory[ch], states.of<Section>().coefficients, y, x, trace);
-        y = sections::shapeOneStep<Section, float> (terms.heldTerms<Section>(), trace, y, x);
-    });
+            sections::TraceOf<Section, float> trace {};
+            Section::recurse (states.of<Section>().memory[ch], states.of<Section>().coefficients, y, x, trace);
+            y = sections::shapeOneStep<Section, float> (terms.heldTerms<Section>(), trace, y, x);
+        });
 
     return y * terms.heldOutputGain();
 }

@@ -16,8 +16,11 @@ constexpr std::array<uint32_t, 64> roundConstants {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
 
-constexpr uint32_t rotateRight (uint32_t v, int n) noexcept { return (v >> n) | (v << (32 - n)); }
-} // namespace
+constexpr uint32_t rotateRight (uint32_t v, int n) noexcept
+{
+    return (v >> n) | (v << (32 - n));
+}
+}   // namespace
 
 Sha256::Sha256() noexcept
     : hash { 0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19 }
@@ -70,7 +73,8 @@ void Sha256::compressBlock (const uint8_t* block) noexcept
 {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
-        w[i] = (uint32_t) block[4 * i] << 24 | (uint32_t) block[4 * i + 1] << 16 | (uint32_t) block[4 * i + 2] << 8 | block[4 * i + 3];
+        w[i] = (uint32_t) block[4 * i] << 24 | (uint32_t) block[4 * i + 1] << 16 | (uint32_t) block[4 * i + 2] << 8
+            | block[4 * i + 3];
     for (int i = 16; i < 64; ++i)
     {
         const uint32_t s0 = rotateRight (w[i - 15], 7) ^ rotateRight (w[i - 15], 18) ^ (w[i - 15] >> 3);

@@ -15,4 +15,4 @@ inline V shapeOneStep (const TermsOf<Section, V>& terms, const TraceOf<Section, 
         saturated[i] = exactTanh (arguments[i]);
     return Section::shape (terms, trace, y, x, saturated);
 }
-} // namespace sections
+}   // namespace sections

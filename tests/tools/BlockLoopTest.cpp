@@ -47,7 +47,8 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layout) const override
     {
-        return layout.getMainInputChannelSet() == layout.getMainOutputChannelSet() && layout.getMainInputChannels() <= 2;
+        return layout.getMainInputChannelSet() == layout.getMainOutputChannelSet()
+            && layout.getMainInputChannels() <= 2;
     }
 
     const juce::String getName() const override { return "delay"; }
@@ -109,11 +110,13 @@ TEST_P (BlockLoopAlignment, TakesOutTheLatencyExactly)
     loop.afterBlock = [&blocksSeen] (juce::AudioProcessor&) { ++blocksSeen; };
     loop.run (
         delay,
-        [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first) {
+        [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first)
+        {
             for (int channel = 0; channel < row.numChannels; ++channel)
                 block.copyFrom (channel, 0, input, channel, (int) first, count);
         },
-        [&] (const juce::AudioBuffer<float>& block, int start, int count) {
+        [&] (const juce::AudioBuffer<float>& block, int start, int count)
+        {
             ASSERT_LE (written + count, row.length);
             for (int channel = 0; channel < row.numChannels; ++channel)
                 output.copyFrom (channel, written, block, channel, start, count);
@@ -126,7 +129,8 @@ TEST_P (BlockLoopAlignment, TakesOutTheLatencyExactly)
     EXPECT_EQ (delay.getTotalNumInputChannels(), row.numChannels);
     for (int channel = 0; channel < row.numChannels; ++channel)
         for (int i = 0; i < row.length; ++i)
-            ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i)) << "channel " << channel << " sample " << i;
+            ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i))
+                << "channel " << channel << " sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (LatenciesAndBlocks, BlockLoopAlignment,
@@ -137,4 +141,4 @@ INSTANTIATE_TEST_SUITE_P (LatenciesAndBlocks, BlockLoopAlignment,
                                            LoopCase { 700, 512, 1500, 2 },   // latency beyond one block
                                            LoopCase { 6, 512, 3, 1 },        // input shorter than the latency
                                            LoopCase { 6, 512, 0, 2 }));      // empty input
-} // namespace
+}   // namespace

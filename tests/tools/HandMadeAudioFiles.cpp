@@ -19,7 +19,10 @@ public:
 
     size_t position() const { return bytes.size(); }
 
-    void text (const char* characters) { bytes.insert (bytes.end(), characters, characters + std::strlen (characters)); }
+    void text (const char* characters)
+    {
+        bytes.insert (bytes.end(), characters, characters + std::strlen (characters));
+    }
 
     void number (std::uint64_t value, int numBytes, Endian endian)
     {
@@ -164,9 +167,10 @@ void aiffSoundChunk (ByteWriter& writer, const SampleLayout& layout, HandMadeFil
 void setBytes (std::vector<std::uint8_t>& bytes, size_t offset, std::uint64_t value, int numBytes, Endian endian)
 {
     for (int i = 0; i < numBytes; ++i)
-        bytes.at (offset + (size_t) i) = (std::uint8_t) (value >> (8 * (endian == Endian::little ? i : numBytes - 1 - i)));
+        bytes.at (offset + (size_t) i) = (std::uint8_t) (value
+                                                         >> (8 * (endian == Endian::little ? i : numBytes - 1 - i)));
 }
-} // namespace
+}   // namespace
 
 void HandMadeFile::setLittleEndian (size_t offset, std::uint64_t value, int numBytes)
 {

@@ -9,8 +9,8 @@
 struct HandMadeFile
 {
     std::vector<std::uint8_t> bytes;
-    size_t channelsField = 0;    // 16 bits
-    size_t lengthField = 0;      // 32 bits: WAV data chunk size, AIFF sample frames
+    size_t channelsField = 0;   // 16 bits
+    size_t lengthField = 0;     // 32 bits: WAV data chunk size, AIFF sample frames
     size_t dataStart = 0;
     size_t bytesPerFrame = 0;
 

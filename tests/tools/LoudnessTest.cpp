@@ -30,7 +30,10 @@ juce::AudioBuffer<float> concatenated (const std::vector<juce::AudioBuffer<float
     return whole;
 }
 
-float amplitudeOf (double dbfs) { return (float) std::pow (10.0, dbfs / 20.0); }
+float amplitudeOf (double dbfs)
+{
+    return (float) std::pow (10.0, dbfs / 20.0);
+}
 
 juce::AudioBuffer<float> sineAt (double dbfs, double seconds, double frequency = 1000.0)
 {
@@ -54,22 +57,35 @@ struct MeterCase
 };
 
 const MeterCase meterCases[] {
-    { "sine_at_minus_23_dBFS_reads_minus_23_LUFS", [] { return sineAt (-23.0, 20.0); }, &LoudnessMeter::integratedLufs, -23.0, 0.1 },
-    { "sine_at_minus_33_dBFS_reads_minus_33_LUFS", [] { return sineAt (-33.0, 20.0); }, &LoudnessMeter::integratedLufs, -33.0, 0.1 },
+    { "sine_at_minus_23_dBFS_reads_minus_23_LUFS", [] { return sineAt (-23.0, 20.0); }, &LoudnessMeter::integratedLufs,
+      -23.0, 0.1 },
+    { "sine_at_minus_33_dBFS_reads_minus_33_LUFS", [] { return sineAt (-33.0, 20.0); }, &LoudnessMeter::integratedLufs,
+      -33.0, 0.1 },
     { "gated_silence_is_left_out",
-      [] { return concatenated ({ sineAt (-36.0, 10.0), sineAt (-23.0, 60.0), sineAt (-36.0, 10.0) }); },
+      [] {
+          return concatenated ({ sineAt (-36.0, 10.0), sineAt (-23.0, 60.0), sineAt (-36.0, 10.0) });
+      },
       &LoudnessMeter::integratedLufs, -23.0, 0.1 },
-    { "range_of_two_levels_10_dB_apart", [] { return concatenated ({ sineAt (-20.0, 20.0), sineAt (-30.0, 20.0) }); },
+    { "range_of_two_levels_10_dB_apart",
+      [] {
+          return concatenated ({ sineAt (-20.0, 20.0), sineAt (-30.0, 20.0) });
+      },
       &LoudnessMeter::rangeLu, 10.0, 1.0 },
-    { "range_of_two_levels_5_dB_apart", [] { return concatenated ({ sineAt (-20.0, 20.0), sineAt (-15.0, 20.0) }); },
+    { "range_of_two_levels_5_dB_apart",
+      [] {
+          return concatenated ({ sineAt (-20.0, 20.0), sineAt (-15.0, 20.0) });
+      },
       &LoudnessMeter::rangeLu, 5.0, 1.0 },
     // A quarter-rate sine sampled 45 degrees off its crests: samples at -3 dBFS, true peak 0 dBTP.
     { "true_peak_between_samples",
-      [] {
+      []
+      {
           juce::AudioBuffer<float> signal (2, (int) rate);
           for (int i = 0; i < signal.getNumSamples(); ++i)
               for (int channel = 0; channel < 2; ++channel)
-                  signal.setSample (channel, i, (float) std::sin (juce::MathConstants<double>::halfPi * i + juce::MathConstants<double>::pi / 4.0));
+                  signal.setSample (channel, i,
+                                    (float) std::sin (juce::MathConstants<double>::halfPi * i
+                                                      + juce::MathConstants<double>::pi / 4.0));
           return signal;
       },
       &LoudnessMeter::truePeakDecibels, 0.0, 0.4 },
@@ -128,7 +144,8 @@ TEST_P (RenderToTarget, ReachesItWithinATenthOfALuAndKeepsTheCeiling)
 {
     const auto& testCase = GetParam();
     TemporaryFolder folder;
-    writeAudioFile (folder.file ("in.wav"), concatenated ({ sineAt (-30.0, 4.0, 220.0), sineAt (-12.0, 4.0, 330.0) }), rate, 24);
+    writeAudioFile (folder.file ("in.wav"), concatenated ({ sineAt (-30.0, 4.0, 220.0), sineAt (-12.0, 4.0, 330.0) }),
+                    rate, 24);
 
     for (const auto& input : { std::string(), folder.path ("in.wav") })
     {
@@ -155,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P (Targets, RenderToTarget, testing::ValuesIn (reachableT
 TEST (RenderToTarget, OutOfReachIsRefusedWithStatusFourAndNothingWritten)
 {
     const std::vector<std::vector<std::string>> outOfReach {
-        { "--product", "master", "--target-lufs", "-3" },                               // input gain at its limit
-        { "--product", "tape", "--preset", "Hot Tape", "--target-lufs", "-6" },         // peaks above the ceiling
-        { "--product", "tape", "--target-lufs", "-14", "--true-peak-ceiling", "-12" },  // a low ceiling
+        { "--product", "master", "--target-lufs", "-3" },                                // input gain at its limit
+        { "--product", "tape", "--preset", "Hot Tape", "--target-lufs", "-6" },          // peaks above the ceiling
+        { "--product", "tape", "--target-lufs", "-14", "--true-peak-ceiling", "-12" },   // a low ceiling
     };
     for (auto arguments : outOfReach)
     {
@@ -182,7 +199,8 @@ TEST (RenderToTarget, AlbumLoudnessKeepsTheTracksRelativeLevels)
     ASSERT_EQ (result.exitCode, 0) << result.standardError;
     EXPECT_NE (result.standardOutput.find ("for the album"), std::string::npos) << result.standardOutput;
 
-    const auto quiet = measuredFile (folder.file ("album/quiet.wav")), loud = measuredFile (folder.file ("album/loud.wav"));
+    const auto quiet = measuredFile (folder.file ("album/quiet.wav")),
+               loud = measuredFile (folder.file ("album/loud.wav"));
     EXPECT_NEAR (loud.integratedLufs() - quiet.integratedLufs(), 10.0, 0.1);
     EXPECT_NEAR (LoudnessMeter::integratedLufs ({ &quiet, &loud }), -20.0, 0.1);
 }
@@ -194,10 +212,11 @@ TEST (RenderToTarget, EachAlbumFileReachesTheTargetByDefault)
     writeAudioFile (folder.file ("loud.wav"), sineAt (-22.0, 8.0, 440.0), rate, 24);
 
     const auto result = runRenderProgram ({ "--product", "tape", "--target-lufs", "-20", folder.path ("quiet.wav"),
-                                            folder.path ("loud.wav"), "--out-dir", folder.path ("album"), "--jobs", "1" });
+                                            folder.path ("loud.wav"), "--out-dir", folder.path ("album"), "--jobs",
+                                            "1" });
     ASSERT_EQ (result.exitCode, 0) << result.standardError;
     EXPECT_NEAR (measuredFile (folder.file ("album/quiet.wav")).integratedLufs(), -20.0, 0.1);
     EXPECT_NEAR (measuredFile (folder.file ("album/loud.wav")).integratedLufs(), -20.0, 0.1);
     EXPECT_NE (result.standardOutput.find ("album   in:  loudness"), std::string::npos) << result.standardOutput;
 }
-} // namespace
+}   // namespace

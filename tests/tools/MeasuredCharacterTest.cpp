@@ -19,24 +19,21 @@ using Measurement = std::function<double (const ProductSetting&)>;
 
 Measurement thdAt (double inputDecibels)
 {
-    return [=] (const ProductSetting& setting) {
-        return decibels (measureSine (setting, kiloHertzSineBin(), inputDecibels).figures.thd);
-    };
+    return [=] (const ProductSetting& setting)
+    { return decibels (measureSine (setting, kiloHertzSineBin(), inputDecibels).figures.thd); };
 }
 
 Measurement worstAliasAt (double inputDecibels)
 {
-    return [=] (const ProductSetting& setting) {
-        return decibels (measureSine (setting, highSineBin(), inputDecibels).figures.worstAlias);
-    };
+    return [=] (const ProductSetting& setting)
+    { return decibels (measureSine (setting, highSineBin(), inputDecibels).figures.worstAlias); };
 }
 
 // The low-level gain at one frequency minus that at another: positive when the first is lifted.
 Measurement tilt (double liftedFrequency, double otherFrequency)
 {
-    return [=] (const ProductSetting& setting) {
-        return lowLevelGainDecibels (setting, liftedFrequency) - lowLevelGainDecibels (setting, otherFrequency);
-    };
+    return [=] (const ProductSetting& setting)
+    { return lowLevelGainDecibels (setting, liftedFrequency) - lowLevelGainDecibels (setting, otherFrequency); };
 }
 
 Measurement crestFactorChangeOfADrumHit()
@@ -63,7 +60,10 @@ struct MeasuredProperty
     double lowest, highest;   // dB
 };
 
-void PrintTo (const MeasuredProperty& property, std::ostream* out) { *out << property.name; }
+void PrintTo (const MeasuredProperty& property, std::ostream* out)
+{
+    *out << property.name;
+}
 
 constexpr double none = 1.0e9;
 
@@ -147,7 +147,10 @@ struct MonotonicProperty
     double smallestRise;   // dB between neighbouring amounts; negative: it must fall at least this much
 };
 
-void PrintTo (const MonotonicProperty& property, std::ostream* out) { *out << property.name; }
+void PrintTo (const MonotonicProperty& property, std::ostream* out)
+{
+    *out << property.name;
+}
 
 // Steps measured today between amounts 0.25, 0.5 and 1: Tape THD +6.0 and +6.4 dB, Body's lift
 // +1.7 and +3.2 dB, Sheen's +1.9 and +2.7 dB, Density's crest factor -0.2 and -0.4 dB.
@@ -185,4 +188,4 @@ TEST_P (MovingWithAmount, FromQuarterToHalfToFull)
 
 INSTANTIATE_TEST_SUITE_P (Products, MovingWithAmount, testing::ValuesIn (monotonicProperties()),
                           [] (const testing::TestParamInfo<MonotonicProperty>& info) { return info.param.name; });
-} // namespace
+}   // namespace

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P (Names, ProductLookUp,
 
 TEST (ProductCatalogue, FindsNothingForWhatNamesNoProduct)
 {
-    for (const char* typed : { "", "reverb", "tape ", " tape", "tap", "tapes", "hexley master", "Hexley Master", "0", "-1" })
+    for (const char* typed :
+         { "", "reverb", "tape ", " tape", "tap", "tapes", "hexley master", "Hexley Master", "0", "-1" })
         EXPECT_EQ (findProduct (typed), nullptr) << '"' << typed << '"';
 }
-} // namespace
+}   // namespace

@@ -6,8 +6,8 @@
 
 namespace
 {
-const std::vector<std::string> masterSettings { "--product", "master", "--set", "heat=0.7", "--set", "limiter_enabled=1",
-                                                "--set", "in=3" };
+const std::vector<std::string> masterSettings { "--product",         "master", "--set", "heat=0.7", "--set",
+                                                "limiter_enabled=1", "--set",  "in=3" };
 
 size_t occurrences (const std::string& text, const std::string& part)
 {
@@ -65,8 +65,9 @@ TEST (RenderAlbum, WritesEveryGoodFileWithTheSameSettingsAndReportsTheDamagedOne
     const AlbumFolder album;
     const auto& folder = album.folder;
 
-    const auto result = runRenderProgram (masterSettings + album.inputs ({ "a.wav", "cut.wav", "b.flac", "c.aiff" })
-                                          + std::vector<std::string> { "--out-dir", folder.path ("out"), "--jobs", "2" });
+    const auto result = runRenderProgram (
+        masterSettings + album.inputs ({ "a.wav", "cut.wav", "b.flac", "c.aiff" })
+        + std::vector<std::string> { "--out-dir", folder.path ("out"), "--jobs", "2" });
 
     // The damaged file's status, its reason, and nothing of it in the output folder.
     EXPECT_EQ (result.exitCode, 3) << result.standardError;
@@ -75,15 +76,18 @@ TEST (RenderAlbum, WritesEveryGoodFileWithTheSameSettingsAndReportsTheDamagedOne
         << result.standardError;
     EXPECT_NE (result.standardError.find ("render: not rendered: " + folder.path ("in/cut.wav")), std::string::npos)
         << result.standardError;
-    EXPECT_EQ (occurrences (result.standardOutput, "product Tovrel Brannoch Hexley Master"), 3u) << result.standardOutput;
-    EXPECT_NE (result.standardOutput.find ("album   3 of 4 files rendered into " + folder.path ("out")), std::string::npos)
+    EXPECT_EQ (occurrences (result.standardOutput, "product Tovrel Brannoch Hexley Master"), 3u)
+        << result.standardOutput;
+    EXPECT_NE (result.standardOutput.find ("album   3 of 4 files rendered into " + folder.path ("out")),
+               std::string::npos)
         << result.standardOutput;
 
     const TemporaryFolder single;
     for (const auto* name : { "a.wav", "b.flac", "c.aiff" })
     {
         SCOPED_TRACE (name);
-        ASSERT_EQ (runRenderProgram (masterSettings + album.inputs ({ name }) + std::vector<std::string> { single.path (name) })
+        ASSERT_EQ (runRenderProgram (masterSettings + album.inputs ({ name })
+                                     + std::vector<std::string> { single.path (name) })
                        .exitCode,
                    0);
         EXPECT_TRUE (sameBytes (folder.file (std::string ("out/") + name), single.file (name)));
@@ -101,8 +105,9 @@ TEST (RenderAlbum, ReportsEachFilesOwnRefusalAndGoesOn)
     const auto& folder = album.folder;
     writeSine (folder.file ("out/b.flac"), 0.1f);
 
-    const auto result = runRenderProgram (album.inputs ({ "a.wav", "b.flac", "missing.wav" })
-                                          + std::vector<std::string> { "--out-dir", folder.path ("out"), "--jobs", "1" });
+    const auto result = runRenderProgram (
+        album.inputs ({ "a.wav", "b.flac", "missing.wav" })
+        + std::vector<std::string> { "--out-dir", folder.path ("out"), "--jobs", "1" });
 
     // The first failure in the order given decides the status: the existing output (5), not the
     // missing input (3).
@@ -129,4 +134,4 @@ TEST (RenderAlbum, RefusesTwoInputsThatWouldWriteTheSameOutputBeforeRenderingAny
         << result.standardError;
     EXPECT_FALSE (folder.file ("out").exists());
 }
-} // namespace
+}   // namespace

@@ -29,10 +29,21 @@ const RoundTrip roundTrips[] = {
     { "flac_stereo_24", "in.flac", 2, 24, 44100.0, "out.flac", {}, 24, "FLAC file" },
     { "wav_to_flac_keeps_depth", "in.wav", 2, 16, 48000.0, "out.flac", {}, 16, "FLAC file" },
     { "bits_option_reduces_depth", "in.wav", 2, 24, 48000.0, "out.wav", { "--bits", "16" }, 16, "WAV file" },
-    { "bits_option_on_full_chain", "in.flac", 1, 24, 48000.0, "out.wav", { "--product", "master", "--bits", "32" }, 32, "WAV file" },
+    { "bits_option_on_full_chain",
+      "in.flac",
+      1,
+      24,
+      48000.0,
+      "out.wav",
+      { "--product", "master", "--bits", "32" },
+      32,
+      "WAV file" },
 };
 
-void PrintTo (const RoundTrip& row, std::ostream* out) { *out << row.name; }
+void PrintTo (const RoundTrip& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class RenderRoundTrips : public testing::TestWithParam<RoundTrip>
 {
@@ -92,7 +103,8 @@ TEST (RenderForce, ReplacesAnExistingOutput)
     writeAudioFile (folder.file ("in.wav"), sineWave (1, 4800, 440.0, 48000.0, 0.5f), 48000.0, 16);
     writeAudioFile (folder.file ("out.wav"), sineWave (2, 100, 440.0, 44100.0, 0.5f), 44100.0, 24);
 
-    const auto result = runRenderProgram ({ "--force", "--set", "heat=0.5", folder.path ("in.wav"), folder.path ("out.wav") });
+    const auto result = runRenderProgram (
+        { "--force", "--set", "heat=0.5", folder.path ("in.wav"), folder.path ("out.wav") });
 
     ASSERT_EQ (result.exitCode, 0) << result.standardError;
     const auto output = readAudioFile (folder.file ("out.wav"));
@@ -101,4 +113,4 @@ TEST (RenderForce, ReplacesAnExistingOutput)
     EXPECT_EQ (folder.names(), (std::set<std::string> { "in.wav", "out.wav" }));
 }
 
-} // namespace
+}   // namespace

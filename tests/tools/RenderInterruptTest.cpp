@@ -21,7 +21,10 @@ const Interruption interruptions[] = {
     { "SIGTERM", SIGTERM },
 };
 
-void PrintTo (const Interruption& row, std::ostream* out) { *out << row.name; }
+void PrintTo (const Interruption& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 bool holdsTemporaryOf (const TemporaryFolder& folder, const std::string& targetStem)
 {
@@ -60,8 +63,8 @@ TEST_P (RenderInterrupt, RemovesItsTemporaryFileAndEndsByTheSignal)
     // arrives mid-render.
     writeAudioFile (folder.file ("in.wav"), sineWave (2, 96000 * 60, 440.0, 96000.0, 0.5f), 96000.0, 16);
 
-    const pid_t child = startRenderProgram ({ "--product", "master", "--set", "heat=0.5", folder.path ("in.wav"),
-                                              folder.path ("out.wav") });
+    const pid_t child = startRenderProgram (
+        { "--product", "master", "--set", "heat=0.5", folder.path ("in.wav"), folder.path ("out.wav") });
     ASSERT_GT (child, 0);
     const bool started = waitForTemporaryFile (child, folder);
     kill (child, GetParam().signalNumber);
@@ -125,15 +128,19 @@ TEST (RenderStaleTemporaries, AnEarlierRunsLeftoversOfTheSameTargetGoOthersStay)
 
     const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
     const auto inAnHour = juce::Time::getCurrentTime() + juce::RelativeTime::hours (1);
-    struct Leftover { const char* name; juce::Time written; };
+    struct Leftover
+    {
+        const char* name;
+        juce::Time written;
+    };
     const Leftover leftovers[] = {
-        { ".out.partial.wav", anHourAgo },       // removed: ours, from an earlier run
-        { ".out.partial2.wav", anHourAgo },      // removed: ours, numbered
-        { ".out.partial3.wav", inAnHour },       // kept: written after this run began
-        { ".other.partial.wav", anHourAgo },     // kept: another target's
-        { ".out.partial.flac", anHourAgo },      // kept: another target's (out.flac)
-        { ".out.partialx.wav", anHourAgo },      // kept: not our pattern
-        { "out.partial.wav", anHourAgo },        // kept: not hidden, so not ours
+        { ".out.partial.wav", anHourAgo },     // removed: ours, from an earlier run
+        { ".out.partial2.wav", anHourAgo },    // removed: ours, numbered
+        { ".out.partial3.wav", inAnHour },     // kept: written after this run began
+        { ".other.partial.wav", anHourAgo },   // kept: another target's
+        { ".out.partial.flac", anHourAgo },    // kept: another target's (out.flac)
+        { ".out.partialx.wav", anHourAgo },    // kept: not our pattern
+        { "out.partial.wav", anHourAgo },      // kept: not hidden, so not ours
     };
     for (const auto& leftover : leftovers)
     {
@@ -144,7 +151,8 @@ TEST (RenderStaleTemporaries, AnEarlierRunsLeftoversOfTheSameTargetGoOthersStay)
     const auto result = runRenderProgram ({ folder.path ("in.wav"), folder.path ("out.wav") });
 
     ASSERT_EQ (result.exitCode, 0) << result.standardError;
-    EXPECT_EQ (folder.names(), (std::set<std::string> { "in.wav", "out.wav", ".out.partial3.wav", ".other.partial.wav",
-                                                        ".out.partial.flac", ".out.partialx.wav", "out.partial.wav" }));
+    EXPECT_EQ (folder.names(),
+               (std::set<std::string> { "in.wav", "out.wav", ".out.partial3.wav", ".other.partial.wav",
+                                        ".out.partial.flac", ".out.partialx.wav", "out.partial.wav" }));
 }
-} // namespace
+}   // namespace

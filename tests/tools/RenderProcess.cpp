@@ -31,7 +31,7 @@ pid_t spawnRender (const std::vector<std::string>& arguments, const char* outPat
     posix_spawn_file_actions_destroy (&actions);
     return started ? child : -1;
 }
-} // namespace
+}   // namespace
 
 RenderProcessResult runRenderProgram (const std::vector<std::string>& arguments)
 {

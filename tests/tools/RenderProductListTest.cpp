@@ -24,4 +24,4 @@ TEST (RenderProductList, VerboseGivesEachNameItsTitle)
     EXPECT_NE (result.standardOutput.find ("tape      Tape\n"), std::string::npos) << result.standardOutput;
     EXPECT_NE (result.standardOutput.find ("master    Hexley Master\n"), std::string::npos) << result.standardOutput;
 }
-} // namespace
+}   // namespace

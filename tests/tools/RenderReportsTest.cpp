@@ -26,8 +26,10 @@ TEST (RenderReports, NonFiniteInputSamplesAreCountedAndLeftOutOfTheLevels)
     const auto result = runRenderProgram ({ folder.path ("in.wav"), folder.path ("out.wav") });
 
     ASSERT_EQ (result.exitCode, 0) << result.standardError;
-    EXPECT_NE (result.standardOutput.find ("        peak -6.02 dBFS, RMS -9.0"), std::string::npos) << result.standardOutput;
-    EXPECT_NE (result.standardOutput.find ("        10 NaN and 10 infinite samples, rendered as silence\n"), std::string::npos)
+    EXPECT_NE (result.standardOutput.find ("        peak -6.02 dBFS, RMS -9.0"), std::string::npos)
+        << result.standardOutput;
+    EXPECT_NE (result.standardOutput.find ("        10 NaN and 10 infinite samples, rendered as silence\n"),
+               std::string::npos)
         << result.standardOutput;
     EXPECT_EQ (result.standardOutput.find ("-inf"), std::string::npos) << result.standardOutput;
 }
@@ -41,7 +43,9 @@ struct StageCase
 };
 
 const StageCase stageCases[] = {
-    { "limiter_on_above_its_rates", 768000.0, { "--product", "master", "--set", "limiter_enabled=1" },
+    { "limiter_on_above_its_rates",
+      768000.0,
+      { "--product", "master", "--set", "limiter_enabled=1" },
       "render: warning: the limiter is switched on but did not run: it works at 8000 Hz to 384000 Hz, not at "
       "768000 Hz; the output is not limited\n" },
     { "limiter_on_at_its_highest_rate", 384000.0, { "--product", "master", "--set", "limiter_enabled=1" }, "" },
@@ -49,7 +53,10 @@ const StageCase stageCases[] = {
     { "single_section_above_the_limiters_rates", 768000.0, { "--product", "tape" }, "" },
 };
 
-void PrintTo (const StageCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo (const StageCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SkippedStageWarnings : public testing::TestWithParam<StageCase>
 {
@@ -72,4 +79,4 @@ TEST_P (SkippedStageWarnings, NameTheStageAndWhyOnOneLine)
 
 INSTANTIATE_TEST_SUITE_P (Rates, SkippedStageWarnings, testing::ValuesIn (stageCases),
                           [] (const auto& info) { return std::string (info.param.name); });
-} // namespace
+}   // namespace

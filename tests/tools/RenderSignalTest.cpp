@@ -62,4 +62,4 @@ TEST (RenderSignal, LatencyCompensationAlignsAnImpulse)
         EXPECT_EQ (indexOfLargest (output.samples), impulseAt);
     }
 }
-} // namespace
+}   // namespace

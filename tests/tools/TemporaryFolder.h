@@ -23,7 +23,8 @@ public:
     std::set<std::string> names() const
     {
         std::set<std::string> found;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        for (const auto& entry :
+             juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
             found.insert (entry.getFile().getFileName().toStdString());
         return found;
     }
@@ -32,7 +33,9 @@ private:
     static juce::File createUniqueFolder()
     {
         auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("render-test-XXXXXX").getFullPathName().toStdString();
+                           .getChildFile ("render-test-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
         if (::mkdtemp (pattern.data()) == nullptr)
             throw std::runtime_error ("cannot create a folder like " + pattern);
         return juce::File (pattern);

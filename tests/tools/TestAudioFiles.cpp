@@ -13,7 +13,7 @@ AudioFileFormats& testFormats()
     static AudioFileFormats formats;
     return formats;
 }
-} // namespace
+}   // namespace
 
 void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate,
                      int bitsPerSample)
@@ -24,8 +24,9 @@ void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& sam
     auto stream = file.createOutputStream();
     ASSERT_NE (stream, nullptr) << file.getFullPathName();
 
-    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
-        stream.get(), sampleRate, (unsigned int) samples.getNumChannels(), bitsPerSample, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), sampleRate,
+                                                                              (unsigned int) samples.getNumChannels(),
+                                                                              bitsPerSample, {}, 0));
     ASSERT_NE (writer, nullptr) << file.getFileName() << " " << bitsPerSample << " bits";
     stream.release();
 
@@ -54,6 +55,8 @@ juce::AudioBuffer<float> sineWave (int numChannels, int length, double frequency
     for (int channel = 0; channel < numChannels; ++channel)
         for (int i = 0; i < length; ++i)
             buffer.setSample (channel, i,
-                              amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+                              amplitude
+                                  * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i
+                                                      / sampleRate));
     return buffer;
 }

@@ -49,7 +49,7 @@ struct BusyHost
     std::atomic<bool> running { true };
     std::thread automation;
 };
-}
+}   // namespace
 
 TEST (EditorChurn, OpeningAndClosingInARealWindowWhileTheHostIsBusy)
 {
@@ -80,6 +80,7 @@ TEST (EditorChurn, OpeningAndClosingInARealWindowWhileTheHostIsBusy)
         EXPECT_TRUE (host.audio->finite.load());
         EXPECT_LT ((long long) heapAfter - (long long) heapBefore, 4 * 1024 * 1024);
         std::cout << product << ": " << churnCycles << " panels opened and closed over " << host.audio->blocks.load()
-                  << " audio blocks, heap grew by " << ((long long) heapAfter - (long long) heapBefore) / 1024 << " KiB\n";
+                  << " audio blocks, heap grew by " << ((long long) heapAfter - (long long) heapBefore) / 1024
+                  << " KiB\n";
     }
 }

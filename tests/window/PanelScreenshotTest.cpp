@@ -46,8 +46,13 @@ juce::Image headlessShot (const char* product)
 {
     const auto file = juce::File::createTempFile (".png");
     juce::ChildProcess tool;
-    const juce::StringArray command { PANEL_SHOT_PATH, file.getFullPathName(), "--product", product, "--amount", "0",
-                                      "--level", "0", "--meter", "0", "--card", "10", "--limiter", "off" };
+    const juce::StringArray command { PANEL_SHOT_PATH, file.getFullPathName(),
+                                      "--product",     product,
+                                      "--amount",      "0",
+                                      "--level",       "0",
+                                      "--meter",       "0",
+                                      "--card",        "10",
+                                      "--limiter",     "off" };
     if (! tool.start (command, 0) || ! tool.waitForProcessToFinish (60000) || tool.getExitCode() != 0)
         return {};
     const auto image = juce::ImageFileFormat::loadFrom (file);
@@ -90,7 +95,7 @@ struct ShotCase
     const char* bundle;
     const char* product;
 };
-}
+}   // namespace
 
 class PanelScreenshot : public ::testing::TestWithParam<ShotCase>
 {
@@ -111,7 +116,8 @@ TEST_P (PanelScreenshot, ScreenShowsTheHeadlessRender)
     ASSERT_EQ (session.editor().getWidth(), expected.getWidth());
     ASSERT_EQ (session.editor().getHeight(), expected.getHeight());
 
-    const auto screen = grabScreen ({ session.onScreen ({}), session.onScreen ({ expected.getWidth(), expected.getHeight() }) });
+    const auto screen = grabScreen (
+        { session.onScreen ({}), session.onScreen ({ expected.getWidth(), expected.getHeight() }) });
     ASSERT_EQ (screen.width, expected.getWidth());
 
     // Antialiased edges may land a little differently; anything drawn wrongly shows far more.
@@ -121,5 +127,6 @@ TEST_P (PanelScreenshot, ScreenShowsTheHeadlessRender)
 }
 
 INSTANTIATE_TEST_SUITE_P (Products, PanelScreenshot,
-                          ::testing::Values (ShotCase { "TovrelTape", "tape" }, ShotCase { "TovrelHexleyMaster", "master" }),
+                          ::testing::Values (ShotCase { "TovrelTape", "tape" },
+                                             ShotCase { "TovrelHexleyMaster", "master" }),
                           [] (const auto& info) { return std::string (info.param.product); });

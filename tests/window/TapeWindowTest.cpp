@@ -14,7 +14,10 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioProcessor& processor, 
     return nullptr;
 }
 
-juce::StringArray xdotool (std::initializer_list<juce::String> words) { return juce::StringArray (words.begin(), (int) words.size()); }
+juce::StringArray xdotool (std::initializer_list<juce::String> words)
+{
+    return juce::StringArray (words.begin(), (int) words.size());
+}
 
 // The knob's centre at 330 x 440: the Tape dial's knob is (131, 248, 72, 72).
 const juce::Point<int> knobCentre { 167, 284 };
@@ -38,7 +41,7 @@ struct TapeWindow : ::testing::Test
     juce::AudioProcessorParameter* enabled = nullptr;
     juce::AudioProcessorParameter* heat = nullptr;
 };
-}
+}   // namespace
 
 TEST_F (TapeWindow, ADragSetsTheAmountAndAClickSwitchesTheSection)
 {
@@ -52,12 +55,43 @@ TEST_F (TapeWindow, ADragSetsTheAmountAndAClickSwitchesTheSection)
 
         // 60 pixels up from the press: 60 / 250 of the range. The pointer then leaves the window,
         // since the test host's embedding loses a press that follows a release without a move.
-        ASSERT_TRUE (WindowSession::inject (xdotool ({ "mousemove", "--sync", x, y, "sleep", "0.1", "mousedown", "1",
-                                                       "sleep", "0.1", "mousemove", x, juce::String (knob.y - 10),
-                                                       "sleep", "0.1", "mousemove", x, juce::String (knob.y - 30),
-                                                       "sleep", "0.1", "mousemove", x, juce::String (knob.y - 60),
-                                                       "sleep", "0.2", "mouseup", "1", "sleep", "0.2",
-                                                       "mousemove", "5", "5", "sleep", "0.2", "mousemove", "8", "8" })));
+        ASSERT_TRUE (WindowSession::inject (xdotool ({ "mousemove",
+                                                       "--sync",
+                                                       x,
+                                                       y,
+                                                       "sleep",
+                                                       "0.1",
+                                                       "mousedown",
+                                                       "1",
+                                                       "sleep",
+                                                       "0.1",
+                                                       "mousemove",
+                                                       x,
+                                                       juce::String (knob.y - 10),
+                                                       "sleep",
+                                                       "0.1",
+                                                       "mousemove",
+                                                       x,
+                                                       juce::String (knob.y - 30),
+                                                       "sleep",
+                                                       "0.1",
+                                                       "mousemove",
+                                                       x,
+                                                       juce::String (knob.y - 60),
+                                                       "sleep",
+                                                       "0.2",
+                                                       "mouseup",
+                                                       "1",
+                                                       "sleep",
+                                                       "0.2",
+                                                       "mousemove",
+                                                       "5",
+                                                       "5",
+                                                       "sleep",
+                                                       "0.2",
+                                                       "mousemove",
+                                                       "8",
+                                                       "8" })));
         EXPECT_TRUE (WindowSession::pumpUntil ([this] { return heat->getValue() > 0.1f; }, 3000))
             << "the drag did not raise the amount";
         EXPECT_NEAR (heat->getValue(), 60.0f / 250.0f, 0.01f);

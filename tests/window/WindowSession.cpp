@@ -4,7 +4,7 @@ namespace juce
 {
 // The framework's own single step of the message loop; its modal loops are switched off here.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+}   // namespace juce
 
 XvfbDisplay* WindowSession::display = nullptr;
 
@@ -12,7 +12,7 @@ namespace
 {
 const juce::Point<int> windowPosition { 40, 30 };
 constexpr int injectTimeoutMs = 10000;
-}
+}   // namespace
 
 std::string WindowSession::whyNoWindow()
 {

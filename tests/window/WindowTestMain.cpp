@@ -17,7 +17,7 @@ bool isOnlyListingTests (int argc, char** argv)
             return true;
     return false;
 }
-}
+}   // namespace
 
 // The X server must exist before the framework opens its display, so it starts first.
 int main (int argc, char** argv)

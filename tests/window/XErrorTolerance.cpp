@@ -4,8 +4,11 @@
 
 namespace
 {
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
 }
+}   // namespace
 
 void tolerateXErrors()
 {

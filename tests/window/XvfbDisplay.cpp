@@ -24,7 +24,7 @@ std::string readDisplayNumber (int fd)
     }
     return number;
 }
-}
+}   // namespace
 
 XvfbDisplay::XvfbDisplay()
 {

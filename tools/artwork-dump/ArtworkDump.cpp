@@ -113,7 +113,7 @@ void dumpCardAndSolarImages (Dumper& dump)
     }
     dump.write ("sunspot-mask", sunspotMask (loadArtwork ("HexleySunspots_jpg")));
 }
-}
+}   // namespace
 
 int main (int argc, char** argv)
 {

@@ -24,7 +24,7 @@ std::vector<Product> buildCatalogue()
     products.push_back ({ "master", "Hexley Master", fullChainVariant });
     return products;
 }
-} // namespace
+}   // namespace
 
 const std::vector<Product>& productCatalogue()
 {

@@ -33,7 +33,8 @@ void collectHarmonics (const Spectrum& spectrum, HarmonicFigures& figures)
 }
 
 // Power in the band, of the harmonics and of everything but the fundamental.
-std::pair<double, double> bandPowers (const Spectrum& spectrum, const HarmonicFigures& figures, const AnalysisBand& band)
+std::pair<double, double> bandPowers (const Spectrum& spectrum, const HarmonicFigures& figures,
+                                      const AnalysisBand& band)
 {
     double harmonicPower = 0.0, otherPower = 0.0;
     for (int bin = std::max (band.lowestBin, 1); bin <= std::min (band.highestBin, spectrum.nyquistBin() - 1); ++bin)
@@ -65,7 +66,7 @@ void findWorstAlias (const Spectrum& spectrum, const AnalysisBand& band, Harmoni
         }
     }
 }
-} // namespace
+}   // namespace
 
 double decibels (double ratio)
 {

@@ -14,14 +14,14 @@
 struct HarmonicFigures
 {
     int fundamentalBin = 0;
-    double fundamental = 0.0;          // amplitude
-    std::vector<int> harmonicBins;     // harmonic n = 2, 3, ... below the Nyquist frequency
-    std::vector<double> harmonics;     // their amplitudes, in the same order
-    double thd = 0.0;                  // harmonics 2 and up in the band, relative to the fundamental
-    double thdPlusNoise = 0.0;         // everything in the band but the fundamental, relative to it
+    double fundamental = 0.0;        // amplitude
+    std::vector<int> harmonicBins;   // harmonic n = 2, 3, ... below the Nyquist frequency
+    std::vector<double> harmonics;   // their amplitudes, in the same order
+    double thd = 0.0;                // harmonics 2 and up in the band, relative to the fundamental
+    double thdPlusNoise = 0.0;       // everything in the band but the fundamental, relative to it
     int worstAliasBin = 0;
-    int worstAliasOrder = 0;           // the harmonic that folded onto that bin
-    double worstAlias = 0.0;           // relative to the fundamental
+    int worstAliasOrder = 0;   // the harmonic that folded onto that bin
+    double worstAlias = 0.0;   // relative to the fundamental
 };
 
 struct AnalysisBand

@@ -35,16 +35,16 @@ std::vector<float> runInBlocks (const ProductSetting& setting, const std::vector
     output.reserve (input.size());
     loop.run (
         processor,
-        [&input] (juce::AudioBuffer<float>& buffer, int count, juce::int64 first) {
-            buffer.copyFrom (0, 0, input.data() + first, count);
-        },
-        [&output] (const juce::AudioBuffer<float>& buffer, int start, int count) {
+        [&input] (juce::AudioBuffer<float>& buffer, int count, juce::int64 first)
+        { buffer.copyFrom (0, 0, input.data() + first, count); },
+        [&output] (const juce::AudioBuffer<float>& buffer, int start, int count)
+        {
             const auto* samples = buffer.getReadPointer (0, start);
             output.insert (output.end(), samples, samples + count);
         });
     return output;
 }
-} // namespace
+}   // namespace
 
 std::vector<float> runProduct (const ProductSetting& setting, const std::vector<float>& input)
 {
@@ -54,8 +54,10 @@ std::vector<float> runProduct (const ProductSetting& setting, const std::vector<
 RunWithReduction runProductWithReduction (const ProductSetting& setting, const std::vector<float>& input, int block)
 {
     RunWithReduction run;
-    run.output = runInBlocks (setting, input, block, [&run] (juce::AudioProcessor& processor) {
-        run.reductionPerBlock.push_back (dynamic_cast<EmberFinish&> (processor).getLimiterReduction().load());
-    });
+    run.output = runInBlocks (setting, input, block,
+                              [&run] (juce::AudioProcessor& processor) {
+                                  run.reductionPerBlock.push_back (
+                                      dynamic_cast<EmberFinish&> (processor).getLimiterReduction().load());
+                              });
     return run;
 }

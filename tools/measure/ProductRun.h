@@ -5,10 +5,10 @@
 // One product of the family at one setting, as the measurements run it.
 struct ProductSetting
 {
-    int variantIndex = 1;            // negative: the full chain; 0..4: a single-section product
-    float amount = 0.0f;             // every section of the product at this amount
-    bool limiterOn = false;          // the full chain's limiter (off, so the sections are measured alone)
-    float limiterThreshold = -2.0f;  // dB
+    int variantIndex = 1;             // negative: the full chain; 0..4: a single-section product
+    float amount = 0.0f;              // every section of the product at this amount
+    bool limiterOn = false;           // the full chain's limiter (off, so the sections are measured alone)
+    float limiterThreshold = -2.0f;   // dB
 };
 
 // The measurements' sample rate and host block size.

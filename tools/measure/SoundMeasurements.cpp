@@ -5,8 +5,14 @@
 
 #include <cmath>
 
-int lowSineBin() { return oddBinNear (100.0); }
-int kiloHertzSineBin() { return oddBinNear (1000.0); }
+int lowSineBin()
+{
+    return oddBinNear (100.0);
+}
+int kiloHertzSineBin()
+{
+    return oddBinNear (1000.0);
+}
 // A sixth of the sample rate (8 kHz at 48 kHz) puts the third harmonic exactly on the Nyquist
 // frequency; the odd bin just below keeps it under.
 int highSineBin()
@@ -58,7 +64,7 @@ double gainOverDecibels (const std::vector<float>& input, const std::vector<floa
     const std::vector<float> out (output.begin() + (std::ptrdiff_t) start, output.begin() + (std::ptrdiff_t) end);
     return decibels (rmsOf (out) / rmsOf (in));
 }
-} // namespace
+}   // namespace
 
 double onsetEmphasisDecibels (const ProductSetting& setting, const std::vector<float>& hit, double onsetSeconds,
                               double tailStartSeconds)

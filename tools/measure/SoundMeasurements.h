@@ -10,10 +10,10 @@
 // same property cannot disagree.
 
 // The sine bins the measurements use.
-int lowSineBin();        // about 100 Hz: the transfer curves
-int kiloHertzSineBin();  // about 1 kHz: harmonics and THD
-int highSineBin();       // just under 8 kHz: aliasing (its third harmonic stays below the Nyquist
-                         // frequency, every higher one lies above it and can only come back folded)
+int lowSineBin();         // about 100 Hz: the transfer curves
+int kiloHertzSineBin();   // about 1 kHz: harmonics and THD
+int highSineBin();        // just under 8 kHz: aliasing (its third harmonic stays below the Nyquist
+                          // frequency, every higher one lies above it and can only come back folded)
 
 // 20 Hz to 20 kHz: where the distortion and alias figures are counted.
 AnalysisBand audibleBand();

@@ -22,19 +22,20 @@ const std::vector<double> harmonicLevels { -18.0, -6.0, 0.0 };
 const std::vector<double> aliasLevels { 0.0, 12.0 };
 const std::vector<float> limiterThresholds { -2.0f, -6.0f, -12.0f };
 constexpr float fullAmount = 1.0f;
-constexpr int reductionBlock = 240;  // 5 ms per point of the gain-reduction trace, as a meter shows it
+constexpr int reductionBlock = 240;   // 5 ms per point of the gain-reduction trace, as a meter shows it
 
 // The products whose tone (not only their level) changes at low level: those with a section
 // whose does.
 bool changesTone (int variantIndex)
 {
     bool changes = false;
-    sections::forEachSection ([&] (auto section)
-    {
-        using Section = decltype (section);
-        if (variantIndex == fullChainVariant || variantIndex == variantOf (Section::id))
-            changes = changes || Section::toneChangesAtLowLevel;
-    });
+    sections::forEachSection (
+        [&] (auto section)
+        {
+            using Section = decltype (section);
+            if (variantIndex == fullChainVariant || variantIndex == variantOf (Section::id))
+                changes = changes || Section::toneChangesAtLowLevel;
+        });
     return changes;
 }
 
@@ -81,7 +82,8 @@ std::string thresholdColumns (const std::string& prefix)
 
 void writeTransfer (const std::filesystem::path& folder, const std::string& stem, int variantIndex)
 {
-    auto file = openCsv (folder, stem + "-transfer.csv", "input_dbfs" + amountColumns ("output_dbfs_amount", curveAmounts));
+    auto file = openCsv (folder, stem + "-transfer.csv",
+                         "input_dbfs" + amountColumns ("output_dbfs_amount", curveAmounts));
     for (double level : levelsFrom (-48.0, 12.0, 1.5))
     {
         file << level;
@@ -106,8 +108,9 @@ void writeHarmonics (const std::filesystem::path& folder, const std::string& ste
 
 void writeThdCurves (const std::filesystem::path& folder, const std::string& stem, int variantIndex)
 {
-    auto file = openCsv (folder, stem + "-thdn.csv", "input_dbfs" + amountColumns ("thdn_db_amount", curveAmounts)
-                                                          + amountColumns ("thd_db_amount", curveAmounts));
+    auto file = openCsv (folder, stem + "-thdn.csv",
+                         "input_dbfs" + amountColumns ("thdn_db_amount", curveAmounts)
+                             + amountColumns ("thd_db_amount", curveAmounts));
     for (double level : levelsFrom (-42.0, 12.0, 3.0))
     {
         std::vector<HarmonicFigures> row;
@@ -131,7 +134,8 @@ double writeAliasSpectrum (const std::filesystem::path& folder, const std::strin
 
     auto spectrum = openCsv (folder, name + ".csv", "frequency_hz,level_dbc");
     for (int bin = 1; bin < response.spectrum.nyquistBin(); ++bin)
-        spectrum << binFrequency (bin) << ',' << decibels (response.spectrum.amplitude (bin) / figures.fundamental) << '\n';
+        spectrum << binFrequency (bin) << ',' << decibels (response.spectrum.amplitude (bin) / figures.fundamental)
+                 << '\n';
 
     auto marks = openCsv (folder, name + "-marks.csv", "kind,order,frequency_hz,level_dbc");
     marks << "fundamental,1," << binFrequency (figures.fundamentalBin) << ",0\n";
@@ -145,7 +149,8 @@ double writeAliasSpectrum (const std::filesystem::path& folder, const std::strin
 
 void writeFrequencyResponse (const std::filesystem::path& folder, const std::string& stem, int variantIndex)
 {
-    auto file = openCsv (folder, stem + "-response.csv", "frequency_hz" + amountColumns ("gain_db_amount", curveAmounts));
+    auto file = openCsv (folder, stem + "-response.csv",
+                         "frequency_hz" + amountColumns ("gain_db_amount", curveAmounts));
     for (double centre : thirdOctaveCentres())
     {
         file << binFrequency (oddBinNear (centre));
@@ -159,17 +164,19 @@ std::vector<double> figureThds (int variantIndex)
 {
     std::vector<double> thds;
     for (const auto& setting : figureSettings())
-        thds.push_back (decibels (measureSine ({ variantIndex, setting.amount }, kiloHertzSineBin(), setting.inputDecibels).figures.thd));
+        thds.push_back (decibels (
+            measureSine ({ variantIndex, setting.amount }, kiloHertzSineBin(), setting.inputDecibels).figures.thd));
     return thds;
 }
 
 std::string settingHeading (const ThdSetting& setting)
 {
     std::ostringstream text;
-    text << "THD, " << (setting.inputDecibels > 0.0 ? "+" : "") << setting.inputDecibels << " dBFS, amount " << setting.amount;
+    text << "THD, " << (setting.inputDecibels > 0.0 ? "+" : "") << setting.inputDecibels << " dBFS, amount "
+         << setting.amount;
     return text.str();
 }
-} // namespace
+}   // namespace
 
 const std::vector<ThdSetting>& figureSettings()
 {
@@ -204,16 +211,21 @@ void writeLimiterMeasurements (const std::filesystem::path& folder)
     {
         transfer << level;
         for (float threshold : limiterThresholds)
-            transfer << ',' << decibels (measureSine ({ fullChainVariant, 0.0f, true, threshold }, lowSineBin(), level).outputPeak);
+            transfer << ','
+                     << decibels (
+                            measureSine ({ fullChainVariant, 0.0f, true, threshold }, lowSineBin(), level).outputPeak);
         transfer << '\n';
     }
 
     const auto loop = drumLoop();
     std::vector<std::vector<float>> reductions;
     for (float threshold : limiterThresholds)
-        reductions.push_back (runProductWithReduction ({ fullChainVariant, 0.0f, true, threshold }, loop, reductionBlock).reductionPerBlock);
+        reductions.push_back (
+            runProductWithReduction ({ fullChainVariant, 0.0f, true, threshold }, loop, reductionBlock)
+                .reductionPerBlock);
 
-    auto overTime = openCsv (folder, "master-limiter-reduction.csv", "time_s,input_peak_dbfs" + thresholdColumns ("reduction_db"));
+    auto overTime = openCsv (folder, "master-limiter-reduction.csv",
+                             "time_s,input_peak_dbfs" + thresholdColumns ("reduction_db"));
     for (size_t block = 0; block * reductionBlock < loop.size(); ++block)
     {
         const auto start = loop.begin() + (std::ptrdiff_t) (block * reductionBlock);
@@ -233,7 +245,7 @@ void writeFiguresTables (const std::filesystem::path& folder, const std::vector<
     for (const auto& setting : figureSettings())
     {
         csvHeader += ",thd_db_amount" + std::to_string ((int) std::lround (setting.amount * 100.0f)) + "_"
-                     + std::to_string ((int) setting.inputDecibels) + "dbfs";
+            + std::to_string ((int) setting.inputDecibels) + "dbfs";
         markdownHeader += " " + settingHeading (setting) + " |";
         markdownRule += "---|";
     }
@@ -244,7 +256,8 @@ void writeFiguresTables (const std::filesystem::path& folder, const std::vector<
     for (const auto& product : figures)
     {
         csv << product.title << ',' << product.worstAliasAt0dB << ',' << product.worstAliasAt12dB;
-        markdown << "| " << product.title << " | " << product.worstAliasAt0dB << " dB | " << product.worstAliasAt12dB << " dB |";
+        markdown << "| " << product.title << " | " << product.worstAliasAt0dB << " dB | " << product.worstAliasAt12dB
+                 << " dB |";
         for (double thd : product.thdDecibels)
         {
             csv << ',' << thd;

@@ -10,7 +10,7 @@
 // per picture), and the headline figures of every product as a CSV file and a Markdown table.
 struct ProductFigures
 {
-    std::string name;    // the stem of the product's file names
+    std::string name;   // the stem of the product's file names
     std::string title;
     double worstAliasAt0dB = 0.0;      // dB below the fundamental, amount 1, high sine at 0 dBFS
     double worstAliasAt12dB = 0.0;     // the same at +12 dBFS

@@ -12,10 +12,9 @@ int orderOf (size_t length)
     jassert ((size_t) 1 << order == length);
     return order;
 }
-} // namespace
+}   // namespace
 
-Spectrum::Spectrum (const std::vector<float>& window)
-    : length ((int) window.size())
+Spectrum::Spectrum (const std::vector<float>& window) : length ((int) window.size())
 {
     juce::dsp::FFT fft (orderOf (window.size()));
     std::vector<float> work (2 * window.size(), 0.0f);

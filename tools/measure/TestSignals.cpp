@@ -45,7 +45,7 @@ void normalisePeak (std::vector<float>& signal, float peak)
         for (float& sample : signal)
             sample *= peak / largest;
 }
-} // namespace
+}   // namespace
 
 double binFrequency (int bin)
 {

@@ -17,7 +17,7 @@ int usage()
               << "  PRODUCT: " << productNamesForHelp() << " (default: all of them)\n";
     return 2;
 }
-} // namespace
+}   // namespace
 
 int main (int argc, char** argv)
 {

@@ -24,7 +24,8 @@ std::string usage()
 {
     return "usage: panel-shot OUT.png [--product NAME] [--size WxH] [--scale 1|2] [--section on|off]\n"
            "                  [--amount 0..1] [--limiter on|off] [--meter 0..1] [--card SECONDS] [--level 0..1]\n"
-           "  NAME: " + productNamesForHelp() + " (default: tape)\n";
+           "  NAME: "
+        + productNamesForHelp() + " (default: tape)\n";
 }
 
 constexpr int ticksPerSecond = 60;
@@ -145,7 +146,8 @@ void publishTone (DisplayRecord& record, float inputLevel, double nowMs)
     const auto count = record.historyCount.load();
     constexpr std::uint32_t samplesPerTick = 64;
     for (std::uint32_t i = 0; i < samplesPerTick; ++i)
-        record.history[(count + i) % DisplayRecord::historySize] = 1.2f * inputLevel * std::sin (0.05f * (float) (count + i));
+        record.history[(count + i) % DisplayRecord::historySize] = 1.2f * inputLevel
+            * std::sin (0.05f * (float) (count + i));
     record.historyCount = count + samplesPerTick;
     record.inputLevel = inputLevel;
     record.lowBandLevel = 0.4f * inputLevel;
@@ -198,7 +200,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat png;
     return stream.openedOk() && png.writeImageToStream (image, stream);
 }
-}
+}   // namespace
 
 int main (int argc, char** argv)
 {

@@ -68,7 +68,10 @@ void writeFile (const juce::File& file, const void* data, size_t size)
         throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
 }
 
-void writeText (const juce::File& file, const std::string& text) { writeFile (file, text.data(), text.size()); }
+void writeText (const juce::File& file, const std::string& text)
+{
+    writeFile (file, text.data(), text.size());
+}
 
 void writePresetFiles (const ProductIdentity& product)
 {
@@ -76,9 +79,10 @@ void writePresetFiles (const ProductIdentity& product)
     if (presets.empty())
         throw std::invalid_argument ("no presets for variant " + std::to_string (product.variantIndex));
 
-    const auto vst3Folder = freshFolder (product.outputFolder.getChildFile ("vst3").getChildFile (product.company)
-                                             .getChildFile (product.name));
-    const auto lv2Folder = freshFolder (product.outputFolder.getChildFile ("lv2").getChildFile (product.name + " Presets.lv2"));
+    const auto vst3Folder = freshFolder (
+        product.outputFolder.getChildFile ("vst3").getChildFile (product.company).getChildFile (product.name));
+    const auto lv2Folder = freshFolder (
+        product.outputFolder.getChildFile ("lv2").getChildFile (product.name + " Presets.lv2"));
     const auto classId = vst3ComponentClassId (product.manufacturerCode, product.productCode);
 
     Lv2PresetBundle lv2 { product.lv2Uri, {} };
@@ -87,14 +91,15 @@ void writePresetFiles (const ProductIdentity& product)
     {
         auto state = presetState (*preset);
         const auto file = vst3PresetFile (classId, state);
-        writeFile (vst3Folder.getChildFile (juce::String (preset->name) + ".vstpreset"), file.getData(), file.getSize());
+        writeFile (vst3Folder.getChildFile (juce::String (preset->name) + ".vstpreset"), file.getData(),
+                   file.getSize());
         lv2.entries.push_back ({ preset, std::move (state), presetValues (*preset) });
     }
 
     writeText (lv2Folder.getChildFile ("manifest.ttl"), lv2.manifestTtl());
     writeText (lv2Folder.getChildFile ("presets.ttl"), lv2.presetsTtl());
 }
-} // namespace
+}   // namespace
 
 int main (int argc, char** argv)
 {

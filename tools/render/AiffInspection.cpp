@@ -41,7 +41,8 @@ double extendedNumber (HeaderFields& file, juce::int64 at)
 // Compressed data has no fixed size per frame, so its length cannot be checked (nor is it read).
 std::string describeSampleFormat (HeaderFields& file, juce::int64 body, juce::int64 bodyLength, int bitsPerSample)
 {
-    const auto compression = bodyLength >= commonChunkSize + 4 ? file.fourCharacterCode (body + commonChunkSize) : "NONE";
+    const auto compression = bodyLength >= commonChunkSize + 4 ? file.fourCharacterCode (body + commonChunkSize)
+                                                               : "NONE";
     const auto bits = std::to_string (bitsPerSample) + "-bit ";
 
     if (compression == "NONE" || compression == "twos" || compression == "sowt")
@@ -79,7 +80,7 @@ void readSoundChunk (HeaderFields& file, juce::int64 body, std::uint64_t size, A
     layout.dataStart = body + soundChunkPreamble + offset;
     layout.dataSize = size - (std::uint64_t) soundChunkPreamble - offset;
 }
-} // namespace
+}   // namespace
 
 std::optional<HeldAudio> inspectAiffFile (HeaderFields& file)
 {

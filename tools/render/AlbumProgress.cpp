@@ -4,7 +4,7 @@ namespace
 {
 // Wider lines would wrap, and "\r" returns only to the start of the last row.
 constexpr size_t terminalLineWidth = 79;
-} // namespace
+}   // namespace
 
 AlbumProgress::AlbumProgress (std::ostream& out, bool streamIsTerminal, int files)
     : stream (out), onTerminal (streamIsTerminal), numFiles (files)

@@ -54,8 +54,9 @@ std::vector<AlbumFile> planFiles (const RenderOptions& options)
     const auto folder = fileFromArgument (*options.outputFolder);
 
     if (folder.existsAsFile())
-        throw RenderError (ExitCode::output, "will not write into \"" + folder.getFullPathName().toStdString()
-                                                 + "\": it is a file, not a folder");
+        throw RenderError (ExitCode::output,
+                           "will not write into \"" + folder.getFullPathName().toStdString()
+                               + "\": it is a file, not a folder");
 
     std::vector<AlbumFile> files;
     std::map<juce::String, std::string> inputByName;
@@ -66,9 +67,10 @@ std::vector<AlbumFile> planFiles (const RenderOptions& options)
         const auto [earlier, isNew] = inputByName.emplace (input.getFileName(), path);
 
         if (! isNew)
-            throw RenderError (ExitCode::usage, "\"" + earlier->second + "\" and \"" + path + "\" would both be written to \""
-                                                    + folder.getChildFile (input.getFileName()).getFullPathName().toStdString()
-                                                    + "\" (see render --help)");
+            throw RenderError (ExitCode::usage,
+                               "\"" + earlier->second + "\" and \"" + path + "\" would both be written to \""
+                                   + folder.getChildFile (input.getFileName()).getFullPathName().toStdString()
+                                   + "\" (see render --help)");
 
         files.push_back ({ input, folder.getChildFile (input.getFileName()) });
     }
@@ -100,14 +102,16 @@ std::vector<std::string> childArguments (const RenderOptions& options, const Alb
         arguments.push_back ("--force");
 
     if (options.target)
-        arguments.insert (arguments.end(), { "--target-lufs", formatValue (options.target->lufs), "--true-peak-ceiling",
-                                             formatValue (options.target->ceilingDbtp) });
+        arguments.insert (arguments.end(),
+                          { "--target-lufs", formatValue (options.target->lufs), "--true-peak-ceiling",
+                            formatValue (options.target->ceilingDbtp) });
 
     if (options.trimDb != 0.0)
         arguments.insert (arguments.end(), { "--trim", formatValue (options.trimDb) });
 
-    arguments.insert (arguments.end(), { "--progress-lines", "--", file.input.getFullPathName().toStdString(),
-                                         file.output.getFullPathName().toStdString() });
+    arguments.insert (arguments.end(),
+                      { "--progress-lines", "--", file.input.getFullPathName().toStdString(),
+                        file.output.getFullPathName().toStdString() });
     return arguments;
 }
 
@@ -115,8 +119,8 @@ std::vector<std::string> childArguments (const RenderOptions& options, const Alb
 std::optional<int> percentFromLine (const std::string& line)
 {
     const std::string prefix = "render: ";
-    if (line.size() < prefix.size() + 2 || line.size() > prefix.size() + 4 || line.compare (0, prefix.size(), prefix) != 0
-        || line.back() != '%')
+    if (line.size() < prefix.size() + 2 || line.size() > prefix.size() + 4
+        || line.compare (0, prefix.size(), prefix) != 0 || line.back() != '%')
         return std::nullopt;
 
     const auto digits = line.substr (prefix.size(), line.size() - prefix.size() - 1);
@@ -182,7 +186,8 @@ std::vector<AlbumProgress::RunningFile> runningFiles (const std::list<RunningRen
 void renderAll (std::vector<AlbumFile>& files, const RenderOptions& options, std::ostream& out, std::ostream& err,
                 bool errIsTerminal)
 {
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    const auto program =
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
     AlbumProgress progress (err, errIsTerminal, (int) files.size());
     std::list<RunningRender> running;
     size_t next = 0;
@@ -232,7 +237,8 @@ int summarise (const std::vector<AlbumFile>& files, const juce::File& folder, st
             firstFailure = file.exitStatus;
     }
 
-    out << "album   " << rendered << " of " << files.size() << " files rendered into " << folder.getFullPathName() << std::endl;
+    out << "album   " << rendered << " of " << files.size() << " files rendered into " << folder.getFullPathName()
+        << std::endl;
 
     for (const auto& file : files)
         if (file.exitStatus != 0)
@@ -267,7 +273,8 @@ void reportAlbumLoudness (const std::vector<AlbumFile>& files, std::ostream& out
     std::vector<LoudnessMeter> inputs, outputs;
     juce::AudioBuffer<float> block;
 
-    const auto measureFile = [&] (const juce::File& file, std::vector<LoudnessMeter>& meters) {
+    const auto measureFile = [&] (const juce::File& file, std::vector<LoudnessMeter>& meters)
+    {
         auto audio = InputAudio::openFile (file, formats);
         auto& meter = meters.emplace_back (audio.numChannels(), audio.sampleRate());
         block.setSize (audio.numChannels(), 8192, false, false, true);
@@ -297,9 +304,10 @@ void reportAlbumLoudness (const std::vector<AlbumFile>& files, std::ostream& out
 void createOutputFolder (const juce::File& folder)
 {
     if (! folder.createDirectory() && ! folder.isDirectory())
-        throw RenderError (ExitCode::output, "cannot create the folder \"" + folder.getFullPathName().toStdString() + "\"");
+        throw RenderError (ExitCode::output,
+                           "cannot create the folder \"" + folder.getFullPathName().toStdString() + "\"");
 }
-} // namespace
+}   // namespace
 
 int renderAlbum (const RenderOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {

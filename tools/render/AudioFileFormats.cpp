@@ -20,6 +20,7 @@ juce::AudioFormat& AudioFileFormats::formatForOutput (const juce::File& file)
     if (auto* format = manager.findFormatForFileExtension (file.getFileExtension()))
         return *format;
 
-    throw RenderError (ExitCode::output, "cannot write \"" + file.getFileName().toStdString() + "\": the output must be a "
-                                             + namesForMessages + " file (.wav, .aif, .aiff or .flac)");
+    throw RenderError (ExitCode::output,
+                       "cannot write \"" + file.getFileName().toStdString() + "\": the output must be a "
+                           + namesForMessages + " file (.wav, .aif, .aiff or .flac)");
 }

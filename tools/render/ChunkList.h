@@ -46,4 +46,4 @@ void walk (HeaderFields& file, const Layout& layout, BodySize bodySize, Visit vi
         chunk = body + (juce::int64) size + (juce::int64) (size & 1);
     }
 }
-} // namespace chunkList
+}   // namespace chunkList

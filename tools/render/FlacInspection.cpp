@@ -55,11 +55,16 @@ std::string describe (FLAC__StreamDecoderErrorStatus status)
 {
     switch (status)
     {
-        case FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC: return "the decoder lost its place in the stream";
-        case FLAC__STREAM_DECODER_ERROR_STATUS_BAD_HEADER: return "a frame header is damaged";
-        case FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH: return "a frame fails its checksum";
-        case FLAC__STREAM_DECODER_ERROR_STATUS_UNPARSEABLE_STREAM: return "the stream cannot be parsed";
-        default: return "the stream is damaged";
+        case FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC:
+            return "the decoder lost its place in the stream";
+        case FLAC__STREAM_DECODER_ERROR_STATUS_BAD_HEADER:
+            return "a frame header is damaged";
+        case FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH:
+            return "a frame fails its checksum";
+        case FLAC__STREAM_DECODER_ERROR_STATUS_UNPARSEABLE_STREAM:
+            return "the stream cannot be parsed";
+        default:
+            return "the stream is damaged";
     }
 }
 
@@ -71,7 +76,7 @@ std::string secondsText (juce::int64 frames, double sampleRate)
 }
 
 using DecoderPointer = std::unique_ptr<FLAC__StreamDecoder, decltype (&FLAC__stream_decoder_delete)>;
-} // namespace
+}   // namespace
 
 std::optional<HeldAudio> inspectFlacFile (const juce::File& file, HeaderFields& fields)
 {
@@ -82,9 +87,9 @@ std::optional<HeldAudio> inspectFlacFile (const juce::File& file, HeaderFields& 
     DecodeCount count;
 
     if (decoder == nullptr
-        || FLAC__stream_decoder_init_file (decoder.get(), file.getFullPathName().toRawUTF8(), countFrames, noteStreamInfo,
-                                           noteError, &count)
-               != FLAC__STREAM_DECODER_INIT_STATUS_OK)
+        || FLAC__stream_decoder_init_file (decoder.get(), file.getFullPathName().toRawUTF8(), countFrames,
+                                           noteStreamInfo, noteError, &count)
+            != FLAC__STREAM_DECODER_INIT_STATUS_OK)
         return std::nullopt;
 
     FLAC__stream_decoder_process_until_end_of_stream (decoder.get());

@@ -29,8 +29,23 @@ std::string HeaderFields::fourCharacterCode (juce::int64 offset)
     return { (char) (value >> 24), (char) (value >> 16), (char) (value >> 8), (char) value };
 }
 
-std::uint16_t HeaderFields::littleEndian16 (juce::int64 offset) { return (std::uint16_t) readBytes (offset, 2, false); }
-std::uint32_t HeaderFields::littleEndian32 (juce::int64 offset) { return (std::uint32_t) readBytes (offset, 4, false); }
-std::uint64_t HeaderFields::littleEndian64 (juce::int64 offset) { return readBytes (offset, 8, false); }
-std::uint16_t HeaderFields::bigEndian16 (juce::int64 offset) { return (std::uint16_t) readBytes (offset, 2, true); }
-std::uint32_t HeaderFields::bigEndian32 (juce::int64 offset) { return (std::uint32_t) readBytes (offset, 4, true); }
+std::uint16_t HeaderFields::littleEndian16 (juce::int64 offset)
+{
+    return (std::uint16_t) readBytes (offset, 2, false);
+}
+std::uint32_t HeaderFields::littleEndian32 (juce::int64 offset)
+{
+    return (std::uint32_t) readBytes (offset, 4, false);
+}
+std::uint64_t HeaderFields::littleEndian64 (juce::int64 offset)
+{
+    return readBytes (offset, 8, false);
+}
+std::uint16_t HeaderFields::bigEndian16 (juce::int64 offset)
+{
+    return (std::uint16_t) readBytes (offset, 2, true);
+}
+std::uint32_t HeaderFields::bigEndian32 (juce::int64 offset)
+{
+    return (std::uint32_t) readBytes (offset, 4, true);
+}

@@ -24,7 +24,7 @@ void checkReadable (const juce::File& file)
     if (file.createInputStream() == nullptr)
         failInput (file, "permission denied or unreadable");
 }
-} // namespace
+}   // namespace
 
 InputAudio InputAudio::openFile (const juce::File& file, AudioFileFormats& formats)
 {
@@ -79,5 +79,6 @@ void InputAudio::read (juce::AudioBuffer<float>& into, int count, juce::int64 fi
     }
 
     if (! reader->read (&into, 0, count, firstSample, true, true))
-        throw RenderError (ExitCode::input, "reading \"" + name + "\" failed at sample " + std::to_string (firstSample));
+        throw RenderError (ExitCode::input,
+                           "reading \"" + name + "\" failed at sample " + std::to_string (firstSample));
 }

@@ -37,7 +37,7 @@ std::optional<HeldAudio> inspectAnyFormat (const juce::File& file)
         return held;
     return inspectFlacFile (file, fields);
 }
-} // namespace
+}   // namespace
 
 std::optional<HeldAudio> InputIntegrity::inspect (const juce::File& file)
 {
@@ -53,9 +53,10 @@ std::optional<HeldAudio> InputIntegrity::inspect (const juce::File& file)
     }
 
     if (held && held->isTruncated())
-        failInput (file, "truncated: the header promises " + seconds (held->promisedFrames, held->sampleRate)
-                             + ", the file holds " + seconds (held->heldFrames, held->sampleRate) + " "
-                             + framesOf (held->heldFrames, held->promisedFrames));
+        failInput (file,
+                   "truncated: the header promises " + seconds (held->promisedFrames, held->sampleRate)
+                       + ", the file holds " + seconds (held->heldFrames, held->sampleRate) + " "
+                       + framesOf (held->heldFrames, held->promisedFrames));
     return held;
 }
 
@@ -71,7 +72,8 @@ void InputIntegrity::checkReaderDeliversWhatIsHeld (const juce::File& file, cons
         return;
 
     // Both directions would mislead: a silent tail, or audio left out.
-    failInput (file, "unsupported layout: the reader would deliver " + seconds (reader.lengthInSamples, reader.sampleRate)
-                         + ", the file holds " + seconds (held->heldFrames, held->sampleRate) + " "
-                         + framesOf (reader.lengthInSamples, held->heldFrames));
+    failInput (file,
+               "unsupported layout: the reader would deliver " + seconds (reader.lengthInSamples, reader.sampleRate)
+                   + ", the file holds " + seconds (held->heldFrames, held->sampleRate) + " "
+                   + framesOf (reader.lengthInSamples, held->heldFrames));
 }

@@ -22,4 +22,4 @@ std::optional<HeldAudio> inspect (const juce::File& file);
 // Throws RenderError (input) unless the reader delivers exactly the frames the file holds.
 void checkReaderDeliversWhatIsHeld (const juce::File& file, const juce::AudioFormatReader& reader,
                                     const std::optional<HeldAudio>& held);
-} // namespace InputIntegrity
+}   // namespace InputIntegrity

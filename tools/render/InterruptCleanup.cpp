@@ -28,8 +28,11 @@ extern "C" void removeFileAndEnd (int signalNumber)
 
 void installHandlersOnce() noexcept
 {
-    static const bool installed = [] {
-        struct sigaction action {};
+    static const bool installed = []
+    {
+        struct sigaction action
+        {
+        };
         action.sa_handler = removeFileAndEnd;
         sigemptyset (&action.sa_mask);
         for (const int signalNumber : handledSignals)
@@ -38,7 +41,7 @@ void installHandlersOnce() noexcept
     }();
     (void) installed;
 }
-} // namespace
+}   // namespace
 
 void InterruptCleanup::removeOnInterrupt (const juce::File& file) noexcept
 {

@@ -13,4 +13,4 @@ void removeOnInterrupt (const juce::File& file) noexcept;
 
 // Disarms: the file has been renamed or removed by the program itself.
 void disarm() noexcept;
-} // namespace InterruptCleanup
+}   // namespace InterruptCleanup

@@ -20,7 +20,7 @@ std::string formatDecibels (double decibels)
     std::snprintf (text, sizeof (text), "%.2f", decibels);
     return text;
 }
-} // namespace
+}   // namespace
 
 void LevelMeter::measure (const juce::AudioBuffer<float>& block, int start, int count)
 {

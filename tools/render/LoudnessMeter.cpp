@@ -12,7 +12,10 @@ namespace
 constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
 constexpr double gatingBlockSeconds = 0.4;
 
-double decibelsOf (double amplitude) { return amplitude > 0.0 ? 20.0 * std::log10 (amplitude) : minusInfinity; }
+double decibelsOf (double amplitude)
+{
+    return amplitude > 0.0 ? 20.0 * std::log10 (amplitude) : minusInfinity;
+}
 
 template <typename StateOf>
 std::vector<ebur128_state*> statesOf (const std::vector<const LoudnessMeter*>& programme, StateOf stateOf)
@@ -29,16 +32,17 @@ std::string formatLevel (double value, const char* unit)
     if (std::isinf (value))
         std::snprintf (text, sizeof (text), "-inf %s", unit);
     else
-        std::snprintf (text, sizeof (text), "%.1f %s", std::round (value * 10.0) / 10.0 + 0.0, unit);   // + 0.0: no "-0.0"
+        std::snprintf (text, sizeof (text), "%.1f %s", std::round (value * 10.0) / 10.0 + 0.0,
+                       unit);   // + 0.0: no "-0.0"
     return text;
 }
 
 std::string describe (double integrated, double range, double truePeak)
 {
     return "loudness " + formatLevel (integrated, "LUFS") + " integrated, range " + formatLevel (range, "LU")
-         + ", true peak " + formatLevel (truePeak, "dBTP");
+        + ", true peak " + formatLevel (truePeak, "dBTP");
 }
-} // namespace
+}   // namespace
 
 struct LoudnessMeter::State
 {
@@ -81,10 +85,22 @@ void LoudnessMeter::measure (const juce::AudioBuffer<float>& block, int start, i
     samplesSeen += count;
 }
 
-double LoudnessMeter::integratedLufs() const { return integratedLufs ({ this }); }
-double LoudnessMeter::rangeLu() const { return rangeLu ({ this }); }
-double LoudnessMeter::truePeakDecibels() const { return truePeakDecibels ({ this }); }
-std::string LoudnessMeter::summary() const { return summary ({ this }); }
+double LoudnessMeter::integratedLufs() const
+{
+    return integratedLufs ({ this });
+}
+double LoudnessMeter::rangeLu() const
+{
+    return rangeLu ({ this });
+}
+double LoudnessMeter::truePeakDecibels() const
+{
+    return truePeakDecibels ({ this });
+}
+std::string LoudnessMeter::summary() const
+{
+    return summary ({ this });
+}
 
 std::vector<const LoudnessMeter*> LoudnessMeter::programmeOf (const std::vector<LoudnessMeter>& meters)
 {
@@ -132,7 +148,8 @@ std::string LoudnessMeter::summary (const std::vector<const LoudnessMeter*>& pro
         seconds += (double) meter->samplesSeen / meter->sampleRate;
 
     if (seconds < gatingBlockSeconds)
-        return "loudness not measured (shorter than 0.4 s), true peak " + formatLevel (truePeakDecibels (programme), "dBTP");
+        return "loudness not measured (shorter than 0.4 s), true peak "
+            + formatLevel (truePeakDecibels (programme), "dBTP");
 
     return describe (integratedLufs (programme), rangeLu (programme), truePeakDecibels (programme));
 }

@@ -42,11 +42,12 @@ Trial trialAt (double gainDb, const PassMeasurement& measured, const LoudnessTar
 {
     const auto reached = atLimit.measured.integratedLufs + atLimit.trimDb;
     const auto direction = atLimit.errorLu < 0.0 ? "at most " : "no less than ";
-    throw RenderError (ExitCode::parameter, "the target " + describeLufs (target.lufs) + " is out of reach: " + productName
-                                                + " gives " + direction + describeLufs (reached) + " with its input gain at "
-                                                + describeDecibels (atLimit.gainDb, "dB") + "; choose another target");
+    throw RenderError (ExitCode::parameter,
+                       "the target " + describeLufs (target.lufs) + " is out of reach: " + productName + " gives "
+                           + direction + describeLufs (reached) + " with its input gain at "
+                           + describeDecibels (atLimit.gainDb, "dB") + "; choose another target");
 }
-} // namespace
+}   // namespace
 
 std::string describeDecibels (double value, const char* unit)
 {
@@ -62,12 +63,13 @@ std::string describeLufs (double lufs)
     return text;
 }
 
-TargetGains chooseInputGainAndTrim (const LoudnessTarget& target, double minGainDb, double maxGainDb, double startGainDb,
-                                    const std::function<PassMeasurement (double inputGainDb)>& pass,
+TargetGains chooseInputGainAndTrim (const LoudnessTarget& target, double minGainDb, double maxGainDb,
+                                    double startGainDb, const std::function<PassMeasurement (double inputGainDb)>& pass,
                                     const std::string& productName)
 {
     int passes = 0;
-    const auto tryGain = [&] (double gainDb) {
+    const auto tryGain = [&] (double gainDb)
+    {
         ++passes;
         return trialAt (gainDb, pass (gainDb), target);
     };
@@ -99,8 +101,10 @@ TargetGains chooseInputGainAndTrim (const LoudnessTarget& target, double minGain
         {
             // Not yet bracketed: follow the slope the last two trials show (a working limiter
             // gives well under one decibel of loudness per decibel of input), else assume one.
-            const auto slope = previous ? (current.errorLu - previous->errorLu) / (current.gainDb - previous->gainDb) : 1.0;
-            next = std::clamp (current.gainDb - current.errorLu / std::clamp (slope, minimumSlope, 1.0), minGainDb, maxGainDb);
+            const auto slope = previous ? (current.errorLu - previous->errorLu) / (current.gainDb - previous->gainDb)
+                                        : 1.0;
+            next = std::clamp (current.gainDb - current.errorLu / std::clamp (slope, minimumSlope, 1.0), minGainDb,
+                               maxGainDb);
         }
         previous = current;
         current = tryGain (next);
@@ -110,7 +114,8 @@ TargetGains chooseInputGainAndTrim (const LoudnessTarget& target, double minGain
              current.measured.truePeakDbtp + current.trimDb };
 }
 
-TargetGains chooseGainAfterProduct (const LoudnessTarget& target, const PassMeasurement& unchanged, const std::string& productName)
+TargetGains chooseGainAfterProduct (const LoudnessTarget& target, const PassMeasurement& unchanged,
+                                    const std::string& productName)
 {
     refuseSilence (unchanged);
     const auto gain = target.lufs - unchanged.integratedLufs;
@@ -120,11 +125,13 @@ TargetGains chooseGainAfterProduct (const LoudnessTarget& target, const PassMeas
     {
         const auto reachable = unchanged.integratedLufs + target.ceilingDbtp - unchanged.truePeakDbtp;
         throw RenderError (ExitCode::parameter,
-                           "the target " + describeLufs (target.lufs) + " needs " + describeDecibels (gain, "dB") + " after "
-                               + productName + ", which would put its true peak at " + describeDecibels (truePeak, "dBTP")
-                               + ", above the ceiling of " + describeDecibels (target.ceilingDbtp, "dBTP") + "; it reaches "
+                           "the target " + describeLufs (target.lufs) + " needs " + describeDecibels (gain, "dB")
+                               + " after " + productName + ", which would put its true peak at "
+                               + describeDecibels (truePeak, "dBTP") + ", above the ceiling of "
+                               + describeDecibels (target.ceilingDbtp, "dBTP") + "; it reaches "
                                + describeLufs (reachable)
-                               + " at the ceiling: use the Hexley Master (its limiter holds the peaks) or a lower target");
+                               + " at the ceiling: use the Hexley Master (its limiter holds the peaks) or a lower "
+                                 "target");
     }
 
     return { 0.0, gain, 1, target.lufs, truePeak };

@@ -42,7 +42,8 @@ TargetGains chooseInputGainAndTrim (const LoudnessTarget&, double minGainDb, dou
 
 // A single-section product: a gain after the product alone. Throws RenderError (parameter) when
 // that gain would put the true peak above the ceiling, naming the loudness it can reach.
-TargetGains chooseGainAfterProduct (const LoudnessTarget&, const PassMeasurement& unchanged, const std::string& productName);
+TargetGains chooseGainAfterProduct (const LoudnessTarget&, const PassMeasurement& unchanged,
+                                    const std::string& productName);
 
 // "-14.0 LUFS"
 std::string describeLufs (double lufs);

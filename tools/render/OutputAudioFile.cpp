@@ -8,7 +8,8 @@ namespace
 {
 [[noreturn]] void refuseTarget (const juce::File& target, const std::string& reason)
 {
-    throw RenderError (ExitCode::output, "will not write \"" + target.getFullPathName().toStdString() + "\": " + reason);
+    throw RenderError (ExitCode::output,
+                       "will not write \"" + target.getFullPathName().toStdString() + "\": " + reason);
 }
 
 // Canonical paths see through "..", "." and symbolic links; an existing pair is also compared by
@@ -28,9 +29,9 @@ bool isSameFile (const juce::File& a, const juce::File& b)
 std::string layoutText (const OutputAudioFile::Layout& layout)
 {
     return std::to_string (layout.bitsPerSample) + "-bit, " + std::to_string (layout.numChannels) + "-channel audio at "
-           + std::to_string ((int) layout.sampleRate) + " Hz";
+        + std::to_string ((int) layout.sampleRate) + " Hz";
 }
-} // namespace
+}   // namespace
 
 void OutputAudioFile::checkTarget (const juce::File& target, const std::optional<juce::File>& input, bool force,
                                    AudioFileFormats& formats)
@@ -53,8 +54,9 @@ OutputAudioFile::OutputAudioFile (const juce::File& targetFile, const Layout& la
     auto& format = formats.formatForOutput (target);
 
     if (! format.getPossibleBitDepths().contains (layout.bitsPerSample))
-        refuseTarget (target, format.getFormatName().toStdString() + " cannot hold "
-                                  + std::to_string (layout.bitsPerSample) + "-bit samples; choose another --bits");
+        refuseTarget (target,
+                      format.getFormatName().toStdString() + " cannot hold " + std::to_string (layout.bitsPerSample)
+                          + "-bit samples; choose another --bits");
 
     // Another render (of an album) may create the same folder at the same moment.
     const auto folder = target.getParentDirectory();
@@ -107,6 +109,7 @@ void OutputAudioFile::checkWrittenLength()
 
 void OutputAudioFile::failWriting (const std::string& reason) const
 {
-    throw RenderError (ExitCode::output, "cannot write \"" + target.getFullPathName().toStdString() + "\": "
-                                             + (reason.empty() ? std::string ("write failed") : reason));
+    throw RenderError (ExitCode::output,
+                       "cannot write \"" + target.getFullPathName().toStdString()
+                           + "\": " + (reason.empty() ? std::string ("write failed") : reason));
 }

@@ -27,8 +27,9 @@ juce::RangedAudioParameter& parameterWithId (EmberFinish& processor, const std::
     if (auto* parameter = processor.getParameterTree().getParameter (juce::String (id)))
         return *parameter;
 
-    throw RenderError (ExitCode::parameter, processor.getName().toStdString() + " has no parameter \"" + id
-                                                + "\"; its parameters are " + parameterIdsOf (processor));
+    throw RenderError (ExitCode::parameter,
+                       processor.getName().toStdString() + " has no parameter \"" + id + "\"; its parameters are "
+                           + parameterIdsOf (processor));
 }
 
 bool isSwitch (const juce::RangedAudioParameter& parameter)
@@ -52,8 +53,9 @@ void checkInRange (const juce::RangedAudioParameter& parameter, const ParameterA
     const auto& range = parameter.getNormalisableRange();
 
     if (assignment.value < range.start || assignment.value > range.end)
-        throw RenderError (ExitCode::parameter, where + assignment.id + " takes " + juce::String (range.start).toStdString()
-                                                    + " to " + juce::String (range.end).toStdString());
+        throw RenderError (ExitCode::parameter,
+                           where + assignment.id + " takes " + juce::String (range.start).toStdString() + " to "
+                               + juce::String (range.end).toStdString());
 }
 std::string presetNamesOf (int variantIndex)
 {
@@ -70,8 +72,9 @@ void applyPresetNamed (EmberFinish& processor, const std::string& name)
     const auto* preset = findPreset (processor.getVariantIndex(), name);
 
     if (preset == nullptr)
-        throw RenderError (ExitCode::parameter, processor.getName().toStdString() + " has no preset \"" + name
-                                                    + "\"; its presets are " + presetNamesOf (processor.getVariantIndex()));
+        throw RenderError (ExitCode::parameter,
+                           processor.getName().toStdString() + " has no preset \"" + name + "\"; its presets are "
+                               + presetNamesOf (processor.getVariantIndex()));
 
     applyPreset (processor, *preset);
 }
@@ -93,11 +96,11 @@ std::string settingsOf (int variantIndex, const FactoryPreset& preset)
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             settings += (settings.empty() ? "" : " ") + ranged->paramID.toStdString() + "="
-                        + juce::String (toTableDecimals (ranged->convertFrom0to1 (ranged->getValue()))).toStdString();
+                + juce::String (toTableDecimals (ranged->convertFrom0to1 (ranged->getValue()))).toStdString();
 
     return settings;
 }
-} // namespace
+}   // namespace
 
 void applyParameterSettings (EmberFinish& processor, const std::vector<ParameterAssignment>& assignments)
 {

@@ -15,7 +15,11 @@ void applyParameterSettings (EmberFinish& processor, const std::vector<Parameter
 // not have, naming the ones it has.
 void applyProductSettings (EmberFinish& processor, const RenderOptions& options);
 
-enum class PresetDetail { namesOnly, withSettings };
+enum class PresetDetail
+{
+    namesOnly,
+    withSettings
+};
 
 // The product's factory presets, one per line: the name, then what it is for; with settings, a
 // second, indented line gives every parameter the preset sets, as `id=value` in the parameter's

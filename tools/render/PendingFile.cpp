@@ -20,7 +20,8 @@ juce::String temporaryPrefix (const juce::File& target)
 
 juce::File temporaryBeside (const juce::File& target)
 {
-    return target.getParentDirectory().getNonexistentChildFile (temporaryPrefix (target), target.getFileExtension(), false);
+    return target.getParentDirectory().getNonexistentChildFile (temporaryPrefix (target), target.getFileExtension(),
+                                                                false);
 }
 
 bool isTemporaryOf (const juce::File& candidate, const juce::File& target)
@@ -29,7 +30,8 @@ bool isTemporaryOf (const juce::File& candidate, const juce::File& target)
     const auto prefix = temporaryPrefix (target);
     const auto extension = target.getFileExtension();
 
-    if (! name.startsWith (prefix) || ! name.endsWith (extension) || name.length() < prefix.length() + extension.length())
+    if (! name.startsWith (prefix) || ! name.endsWith (extension)
+        || name.length() < prefix.length() + extension.length())
         return false;
 
     const auto number = name.substring (prefix.length(), name.length() - extension.length());
@@ -51,10 +53,9 @@ void removeStaleTemporaries (const juce::File& target, juce::Time runStart)
             file.deleteFile();
     }
 }
-} // namespace
+}   // namespace
 
-PendingFile::PendingFile (const juce::File& targetFile)
-    : target (targetFile)
+PendingFile::PendingFile (const juce::File& targetFile) : target (targetFile)
 {
     removeStaleTemporaries (target, juce::Time::getCurrentTime());
     temporary = temporaryBeside (target);
@@ -73,8 +74,8 @@ void PendingFile::commit()
 {
     // rename() replaces an existing target atomically, unlike deleting it first.
     if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        throw RenderError (ExitCode::output, "cannot write \"" + target.getFullPathName().toStdString()
-                                                 + "\": " + std::strerror (errno));
+        throw RenderError (ExitCode::output,
+                           "cannot write \"" + target.getFullPathName().toStdString() + "\": " + std::strerror (errno));
     committed = true;
     InterruptCleanup::disarm();
 }

@@ -18,7 +18,8 @@ std::string productListing (ProductDetail detail)
 
     std::string listing;
     for (const auto& product : products)
-        listing += (detail == ProductDetail::withTitles ? besideName (product.name, longest, product.title) : product.name)
-                   + "\n";
+        listing += (detail == ProductDetail::withTitles ? besideName (product.name, longest, product.title)
+                                                        : product.name)
+            + "\n";
     return listing;
 }

@@ -73,11 +73,13 @@ struct PipePair
         ::fcntl (readEnd, F_SETFL, ::fcntl (readEnd, F_GETFL) | O_NONBLOCK);
     }
 };
-} // namespace
+}   // namespace
 
 void RenderChildInterrupts::install()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = passOnAndEnd;
     sigemptyset (&action.sa_mask);
     sigaction (SIGINT, &action, nullptr);
@@ -171,8 +173,12 @@ bool RenderChild::readInto (int& pipe, std::string& text)
 
 std::vector<std::string> RenderChild::readAvailable()
 {
-    while (readInto (outputPipe, output)) {}
-    while (readInto (errorPipe, partialErrorLine)) {}
+    while (readInto (outputPipe, output))
+    {
+    }
+    while (readInto (errorPipe, partialErrorLine))
+    {
+    }
 
     std::vector<std::string> lines;
     for (auto end = partialErrorLine.find ('\n'); end != std::string::npos; end = partialErrorLine.find ('\n'))

@@ -49,4 +49,4 @@ private:
 namespace RenderChildInterrupts
 {
 void install();
-} // namespace RenderChildInterrupts
+}   // namespace RenderChildInterrupts

@@ -75,24 +75,28 @@ void render (const RenderOptions& requested, std::ostream& out, std::ostream& er
     OutputAudioFile output (outputFile, layout, formats);
 
     LevelMeter inputLevels, outputLevels;
-    LoudnessMeter inputLoudness (input.numChannels(), input.sampleRate()), outputLoudness (input.numChannels(), input.sampleRate());
+    LoudnessMeter inputLoudness (input.numChannels(), input.sampleRate()),
+        outputLoudness (input.numChannels(), input.sampleRate());
     const auto trim = (float) juce::Decibels::decibelsToGain (options.trimDb);
     juce::AudioBuffer<float> trimmed (input.numChannels(), renderBlockSize);
 
-    ProgressReport progress (err, options.progressLines ? ProgressReport::Style::linePerPercent
-                                                         : ProgressReport::styleFor (errIsTerminal),
+    ProgressReport progress (err,
+                             options.progressLines ? ProgressReport::Style::linePerPercent
+                                                   : ProgressReport::styleFor (errIsTerminal),
                              input.length(), input.sampleRate());
     BlockLoop loop { input.numChannels(), input.length(), input.sampleRate(), renderBlockSize };
     loop.afterPrepare = [&] (juce::AudioProcessor&) { warnOfSkippedStages (processor, input.sampleRate(), err); };
 
     loop.run (
         processor,
-        [&] (juce::AudioBuffer<float>& block, int count, juce::int64 firstSample) {
+        [&] (juce::AudioBuffer<float>& block, int count, juce::int64 firstSample)
+        {
             input.read (block, count, firstSample);
             inputLevels.measure (block, 0, count);
             inputLoudness.measure (block, 0, count);
         },
-        [&] (const juce::AudioBuffer<float>& block, int start, int count) {
+        [&] (const juce::AudioBuffer<float>& block, int start, int count)
+        {
             for (int channel = 0; channel < block.getNumChannels(); ++channel)
                 trimmed.copyFrom (channel, 0, block.getReadPointer (channel, start), count, trim);
             output.write (trimmed, 0, count);
@@ -119,7 +123,7 @@ void render (const RenderOptions& requested, std::ostream& out, std::ostream& er
         << "        " << outputLevels.summary() << "\n"
         << "        " << outputLoudness.summary() << std::endl;
 }
-} // namespace
+}   // namespace
 
 int runRenderCommand (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                       bool errIsTerminal)

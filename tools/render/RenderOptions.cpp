@@ -58,8 +58,8 @@ double parseLevel (const std::string& option, const std::string& text, double lo
 {
     const auto value = parseNumber (text);
     if (! value || *value < lowest || *value > highest)
-        failUsage (option + " takes " + juce::String (lowest).toStdString() + " to " + juce::String (highest).toStdString()
-                   + " " + unit + ", got \"" + text + "\"");
+        failUsage (option + " takes " + juce::String (lowest).toStdString() + " to "
+                   + juce::String (highest).toStdString() + " " + unit + ", got \"" + text + "\"");
     return *value;
 }
 
@@ -131,7 +131,7 @@ void assignPaths (RenderOptions& options, const std::vector<std::string>& paths)
 
     options.outputPath = paths.back();
 }
-} // namespace
+}   // namespace
 
 RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
 {
@@ -260,7 +260,10 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments)
     return options;
 }
 
-std::string renderVersion() { return std::string ("Tovrel Brannoch renderer ") + TOVREL_VERSION + "\n"; }
+std::string renderVersion()
+{
+    return std::string ("Tovrel Brannoch renderer ") + TOVREL_VERSION + "\n";
+}
 
 std::string renderUsage()
 {
@@ -275,43 +278,45 @@ std::string renderUsage()
            "under its own file name, N at a time (default: the number of cores). A file that fails\n"
            "does not stop the others; each file's result is reported.\n"
            "\n"
-           "  --product NAME   " + productNamesForHelp() + " (default: tape)\n"
-           "  --preset NAME    start from one of the product's factory presets (any letter case);\n"
-           "                   --set is applied after it\n"
-           "  --set ID=VALUE   set a parameter of the product before rendering, e.g. --set heat=0.7;\n"
-           "                   switches take 0 (off) or 1 (on); may be repeated\n"
-           "  --target-lufs L  bring the output to L LUFS integrated loudness (EBU R128): with the\n"
-           "                   master, by its input gain and a trim after it; with a single-section\n"
-           "                   product, by a gain after it; refused (status 4) where out of reach\n"
-           "  --true-peak-ceiling C\n"
-           "                   with --target-lufs: true peaks at or below C dBTP (default -1.0)\n"
-           "  --album-loudness with --target-lufs and --out-dir: one set of gains for the album as\n"
-           "                   one programme, so the files keep their levels (default: each file)\n"
-           "  --trim DB        a gain in dB after the product\n"
-           "  --list-presets   list the product's factory presets and what each is for\n"
-           "  --list-products  list the products' names, one a line\n"
-           "  -v, --verbose    with --list-presets: every parameter each preset sets, as ID=VALUE;\n"
-           "                   with --list-products: each product's title beside its name\n"
-           "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"
-           "  --force          replace OUT if it exists\n"
-           "  --out-dir DIR    write one output per IN into DIR (created if needed)\n"
-           "  --jobs N         with --out-dir: render up to N files at once, 1 to 64\n"
-           "  --progress-lines report progress as a plain line per percent on the error stream\n"
-           "  -h, --help       show this text\n"
-           "  --version        show the version\n"
-           "\n"
-           "Files: WAV (.wav), AIFF (.aif, .aiff) and FLAC (.flac), mono or stereo. OUT keeps IN's\n"
-           "sample rate, channels and bit depth; its format follows OUT's extension. The product's\n"
-           "latency is compensated: OUT has IN's length and sample i of OUT lines up with sample i of IN.\n"
-           "Peak and RMS levels of IN and OUT are printed in dBFS; NaN and infinite input samples are\n"
-           "counted apart, left out of the levels and rendered as silence. A stage that is switched on\n"
-           "but cannot run at IN's rate (the limiter, at rates it does not take) is reported in a warning.\n"
-           "IN is checked against its header first: a file that holds less audio than its header\n"
-           "promises, or whose header is cut off or damaged, is refused (status 3) and nothing is written.\n"
-           "\n"
-           "Exit status: 0 done, 1 unexpected failure, 2 bad command line or unknown product,\n"
-           "3 input file missing, unreadable, unsupported, truncated, damaged or with more than two channels,\n"
-           "4 unknown parameter or preset, or value out of range, 5 output refused or not written\n"
-           "(exists without --force, same file as IN, unsupported format or bit depth, write failure).\n"
-           "With --out-dir: 0 if every file was rendered, else the status of the first file that failed.\n";
+           "  --product NAME   "
+        + productNamesForHelp()
+        + " (default: tape)\n"
+          "  --preset NAME    start from one of the product's factory presets (any letter case);\n"
+          "                   --set is applied after it\n"
+          "  --set ID=VALUE   set a parameter of the product before rendering, e.g. --set heat=0.7;\n"
+          "                   switches take 0 (off) or 1 (on); may be repeated\n"
+          "  --target-lufs L  bring the output to L LUFS integrated loudness (EBU R128): with the\n"
+          "                   master, by its input gain and a trim after it; with a single-section\n"
+          "                   product, by a gain after it; refused (status 4) where out of reach\n"
+          "  --true-peak-ceiling C\n"
+          "                   with --target-lufs: true peaks at or below C dBTP (default -1.0)\n"
+          "  --album-loudness with --target-lufs and --out-dir: one set of gains for the album as\n"
+          "                   one programme, so the files keep their levels (default: each file)\n"
+          "  --trim DB        a gain in dB after the product\n"
+          "  --list-presets   list the product's factory presets and what each is for\n"
+          "  --list-products  list the products' names, one a line\n"
+          "  -v, --verbose    with --list-presets: every parameter each preset sets, as ID=VALUE;\n"
+          "                   with --list-products: each product's title beside its name\n"
+          "  --bits N         write 16, 24 or 32 bits (default: the input's; 24 for the demo)\n"
+          "  --force          replace OUT if it exists\n"
+          "  --out-dir DIR    write one output per IN into DIR (created if needed)\n"
+          "  --jobs N         with --out-dir: render up to N files at once, 1 to 64\n"
+          "  --progress-lines report progress as a plain line per percent on the error stream\n"
+          "  -h, --help       show this text\n"
+          "  --version        show the version\n"
+          "\n"
+          "Files: WAV (.wav), AIFF (.aif, .aiff) and FLAC (.flac), mono or stereo. OUT keeps IN's\n"
+          "sample rate, channels and bit depth; its format follows OUT's extension. The product's\n"
+          "latency is compensated: OUT has IN's length and sample i of OUT lines up with sample i of IN.\n"
+          "Peak and RMS levels of IN and OUT are printed in dBFS; NaN and infinite input samples are\n"
+          "counted apart, left out of the levels and rendered as silence. A stage that is switched on\n"
+          "but cannot run at IN's rate (the limiter, at rates it does not take) is reported in a warning.\n"
+          "IN is checked against its header first: a file that holds less audio than its header\n"
+          "promises, or whose header is cut off or damaged, is refused (status 3) and nothing is written.\n"
+          "\n"
+          "Exit status: 0 done, 1 unexpected failure, 2 bad command line or unknown product,\n"
+          "3 input file missing, unreadable, unsupported, truncated, damaged or with more than two channels,\n"
+          "4 unknown parameter or preset, or value out of range, 5 output refused or not written\n"
+          "(exists without --force, same file as IN, unsupported format or bit depth, write failure).\n"
+          "With --out-dir: 0 if every file was rendered, else the status of the first file that failed.\n";
 }

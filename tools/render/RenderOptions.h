@@ -25,7 +25,7 @@ struct RenderOptions
     bool listProducts = false;
     bool verbose = false;   // with --list-presets: each preset's settings; with --list-products: titles
     bool force = false;
-    std::optional<int> bitsPerSample;   // empty: keep the input's
+    std::optional<int> bitsPerSample;       // empty: keep the input's
     std::optional<std::string> inputPath;   // empty: render the demo signal
     std::string outputPath;
 
@@ -43,7 +43,6 @@ struct RenderOptions
     std::optional<LoudnessTarget> target;
     bool albumLoudness = false;
     double trimDb = 0.0;   // a gain after the product, in dB
-
 };
 
 constexpr int maxJobs = 64;

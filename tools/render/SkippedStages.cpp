@@ -38,11 +38,11 @@ std::string whyTheLimiterDidNotRun (double sampleRate)
 {
     if (! limiterTakesRate (sampleRate))
         return "it works at " + hertz (lowestReconstructionRate) + " to " + hertz (highestReconstructionRate)
-               + ", not at " + hertz (sampleRate);
+            + ", not at " + hertz (sampleRate);
 
     return "it refused the block size";
 }
-} // namespace
+}   // namespace
 
 std::vector<std::string> describeSkippedStages (EmberFinish& processor, double sampleRate)
 {

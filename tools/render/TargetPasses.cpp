@@ -21,7 +21,10 @@ juce::RangedAudioParameter& inputGainOf (EmberFinish& processor)
     return *processor.getParameterTree().getParameter (parameterIds::input);
 }
 
-bool isMasteringStrip (const RenderOptions& options) { return chosenProduct (options.product).variantIndex == fullChainVariant; }
+bool isMasteringStrip (const RenderOptions& options)
+{
+    return chosenProduct (options.product).variantIndex == fullChainVariant;
+}
 
 void setInputGain (EmberFinish& processor, double gainDb)
 {
@@ -42,8 +45,10 @@ LoudnessMeter measureRender (const RenderOptions& options, InputAudio& input, st
     const auto trim = (float) juce::Decibels::decibelsToGain (options.trimDb);
     const BlockLoop loop { input.numChannels(), input.length(), input.sampleRate(), passBlockSize };
     loop.run (
-        processor, [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first) { input.read (block, count, first); },
-        [&] (const juce::AudioBuffer<float>& block, int start, int count) { meter.measure (block, start, count, trim); });
+        processor,
+        [&] (juce::AudioBuffer<float>& block, int count, juce::int64 first) { input.read (block, count, first); },
+        [&] (const juce::AudioBuffer<float>& block, int start, int count)
+        { meter.measure (block, start, count, trim); });
     return meter;
 }
 
@@ -58,8 +63,11 @@ PassMeasurement measureProgramme (const RenderOptions& options, const std::vecto
     return { LoudnessMeter::integratedLufs (programme), LoudnessMeter::truePeakDecibels (programme) };
 }
 
-std::string passCount (int passes) { return std::to_string (passes) + (passes == 1 ? " pass" : " passes"); }
-} // namespace
+std::string passCount (int passes)
+{
+    return std::to_string (passes) + (passes == 1 ? " pass" : " passes");
+}
+}   // namespace
 
 TargetGains chooseTargetGains (const RenderOptions& options, const std::vector<InputAudio*>& inputs)
 {
@@ -72,8 +80,9 @@ TargetGains chooseTargetGains (const RenderOptions& options, const std::vector<I
 
     const auto& range = inputGainOf (processor).getNormalisableRange();
     const auto startGain = inputGainOf (processor).convertFrom0to1 (inputGainOf (processor).getValue());
-    return chooseInputGainAndTrim (*options.target, range.start, range.end, startGain,
-                                   [&] (double gainDb) { return measureProgramme (options, inputs, gainDb); }, productName);
+    return chooseInputGainAndTrim (
+        *options.target, range.start, range.end, startGain,
+        [&] (double gainDb) { return measureProgramme (options, inputs, gainDb); }, productName);
 }
 
 RenderOptions withChosenGains (RenderOptions options, const TargetGains& gains)
@@ -91,7 +100,7 @@ std::string describeChoice (const RenderOptions& options, const TargetGains& gai
     char ceiling[64];
     std::snprintf (ceiling, sizeof (ceiling), ", true peak at most %.1f dBTP: ", options.target->ceilingDbtp);
     const auto how = isMasteringStrip (options)
-                       ? "input gain " + describeDecibels (gains.inputGainDb, "dB") + ", trim " + describeDecibels (gains.trimDb, "dB")
-                       : describeDecibels (gains.trimDb, "dB") + " after the product";
+        ? "input gain " + describeDecibels (gains.inputGainDb, "dB") + ", trim " + describeDecibels (gains.trimDb, "dB")
+        : describeDecibels (gains.trimDb, "dB") + " after the product";
     return "target  " + describeLufs (options.target->lufs) + ceiling + how + " (" + passCount (gains.passes) + ")";
 }

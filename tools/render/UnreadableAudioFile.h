@@ -15,6 +15,6 @@ public:
     static UnreadableAudioFile endsInsideHeader (juce::int64 fileSize)
     {
         return UnreadableAudioFile ("truncated: the file ends inside its header, after " + std::to_string (fileSize)
-                                 + " bytes");
+                                    + " bytes");
     }
 };

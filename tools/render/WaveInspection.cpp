@@ -79,7 +79,7 @@ std::uint64_t bodySize (HeaderFields& file, juce::int64 chunk, const WaveLayout&
         return *layout.ds64DataSize;
     return declared;
 }
-} // namespace
+}   // namespace
 
 std::optional<HeldAudio> inspectWaveFile (HeaderFields& file)
 {
@@ -109,7 +109,8 @@ std::optional<HeldAudio> inspectWaveFile (HeaderFields& file)
         });
 
     const auto frameSize = (std::uint64_t) *layout.bytesPerFrame;
-    const auto bytesHeld = std::min<std::uint64_t> (layout.dataSize, (std::uint64_t) (file.fileSize() - *layout.dataStart));
-    return HeldAudio { (juce::int64) (layout.dataSize / frameSize), (juce::int64) (bytesHeld / frameSize), layout.sampleRate,
-                       layout.sampleFormat };
+    const auto bytesHeld = std::min<std::uint64_t> (layout.dataSize,
+                                                    (std::uint64_t) (file.fileSize() - *layout.dataStart));
+    return HeldAudio { (juce::int64) (layout.dataSize / frameSize), (juce::int64) (bytesHeld / frameSize),
+                       layout.sampleRate, layout.sampleFormat };
 }
