@@ -20,14 +20,10 @@
 
 // A section's row in sectionTable. A new section adds its name here and its row below, in the
 // same place.
-enum class SectionId : int
-{
-    body,
-    tape,
-    sheen,
-    attack,
-    density
-};
+// cmake/Products.cmake reads this line and the table's rows as written.
+// clang-format off
+enum class SectionId : int { body, tape, sheen, attack, density };
+// clang-format on
 
 struct SectionInfo
 {
@@ -42,13 +38,15 @@ struct SectionInfo
 };
 
 // cmake/Products.cmake reads the rows as written here, one to a line, to build the products.
+// clang-format off
 inline constexpr std::array sectionTable {
-    SectionInfo { SectionId::body, "Body", "BODY", "weight", "body_enabled", 0.0f, 1, "TBbd" },
-    SectionInfo { SectionId::tape, "Tape", "TAPE", "heat", "tape_enabled", 0.0f, 3, "TBtp" },
-    SectionInfo { SectionId::sheen, "Sheen", "SHEEN", "air", "sheen_enabled", 0.0f, 4, "TBsh" },
-    SectionInfo { SectionId::attack, "Attack", "ATTACK", "punch", "attack_enabled", 0.0f, 5, "TBat" },
+    SectionInfo { SectionId::body,    "Body",    "BODY",    "weight", "body_enabled",    0.0f, 1, "TBbd" },
+    SectionInfo { SectionId::tape,    "Tape",    "TAPE",    "heat",   "tape_enabled",    0.0f, 3, "TBtp" },
+    SectionInfo { SectionId::sheen,   "Sheen",   "SHEEN",   "air",    "sheen_enabled",   0.0f, 4, "TBsh" },
+    SectionInfo { SectionId::attack,  "Attack",  "ATTACK",  "punch",  "attack_enabled",  0.0f, 5, "TBat" },
     SectionInfo { SectionId::density, "Density", "DENSITY", "ignite", "density_enabled", 0.0f, 2, "TBdn" },
 };
+// clang-format on
 
 constexpr size_t numSections = sectionTable.size();
 
