@@ -9,6 +9,13 @@ const char* const prefixes = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n
                              "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
                              "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
 
+// A preset's subject and the two statements that make it a preset of this plug-in, which both
+// the manifest and the presets file open with.
+std::string presetSubject (const std::string& presetUri, const std::string& pluginUri)
+{
+    return "<" + presetUri + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" + pluginUri + "> ;\n";
+}
+
 std::string portValues (const Lv2PresetBundle::Entry& entry)
 {
     std::string ttl;
@@ -35,13 +42,7 @@ std::string Lv2PresetBundle::manifestTtl() const
     std::string ttl = prefixes;
 
     for (const auto& entry : entries)
-        ttl += "<" + presetUri (*entry.preset)
-            + ">\n"
-              "\ta pset:Preset ;\n"
-              "\tlv2:appliesTo <"
-            + pluginUri
-            + "> ;\n"
-              "\trdfs:seeAlso <presets.ttl> .\n\n";
+        ttl += presetSubject (presetUri (*entry.preset), pluginUri) + "\trdfs:seeAlso <presets.ttl> .\n\n";
 
     return ttl;
 }
@@ -52,13 +53,7 @@ std::string Lv2PresetBundle::presetsTtl() const
     const auto stateProperty = "<" + pluginUri + ":StateString>";
 
     for (const auto& entry : entries)
-        ttl += "<" + presetUri (*entry.preset)
-            + ">\n"
-              "\ta pset:Preset ;\n"
-              "\tlv2:appliesTo <"
-            + pluginUri
-            + "> ;\n"
-              "\trdfs:label "
+        ttl += presetSubject (presetUri (*entry.preset), pluginUri) + "\trdfs:label "
             + turtle::literal (entry.preset->name)
             + " ;\n"
               "\trdfs:comment "
