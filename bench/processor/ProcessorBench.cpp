@@ -140,13 +140,10 @@ void BM_FullChainAutomated (benchmark::State& state)
     runProcessor (state, { fullChain, false, false, true });
 }
 
-void BM_OversamplerRoundTrip (benchmark::State& state)
+// Up and down again, block after block: what the chain pays for oversampling alone.
+template <class Oversampler>
+void runRoundTrips (benchmark::State& state, Oversampler& oversampler)
 {
-    juce::dsp::Oversampling<float> oversampler (2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
-                                                true);
-    oversampler.initProcessing ((size_t) state.range (1));
-    oversampler.reset();
-
     runBlocks (state,
                [&] (juce::AudioBuffer<float>& block)
                {
@@ -157,20 +154,23 @@ void BM_OversamplerRoundTrip (benchmark::State& state)
                });
 }
 
+void BM_OversamplerRoundTrip (benchmark::State& state)
+{
+    juce::dsp::Oversampling<float> oversampler (2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
+                                                true);
+    oversampler.initProcessing ((size_t) state.range (1));
+    oversampler.reset();
+
+    runRoundTrips (state, oversampler);
+}
+
 // Our oversampler (same samples as the framework's, both channels in one register), for comparison.
 void BM_OwnOversamplerRoundTrip (benchmark::State& state)
 {
     PolyphaseOversampler oversampler (2);
     oversampler.initProcessing ((size_t) state.range (1));
 
-    runBlocks (state,
-               [&] (juce::AudioBuffer<float>& block)
-               {
-                   juce::dsp::AudioBlock<float> audio (block);
-                   auto oversampled = oversampler.processSamplesUp (audio);
-                   benchmark::DoNotOptimize (oversampled.getChannelPointer (0));
-                   oversampler.processSamplesDown (audio);
-               });
+    runRoundTrips (state, oversampler);
 }
 
 void settings (benchmark::internal::Benchmark* b)
