@@ -5,7 +5,8 @@
 # TOVREL_PRODUCTS holds the products' targets ("Tovrel" and the display name without spaces); for
 # each target, TOVREL_PRODUCT_<target>_VARIANT, _NAME ("Tovrel Brannoch " and the display name),
 # _TITLE (the display name), _CODE, _SLUG ("brannoch-" and the name in lower case, which ends the
-# LV2 URI) and _FORMATS. TOVREL_SECTION_TITLES holds the sections' display names in row order.
+# LV2 URI), _FORMATS and _SECTION (its section's id, "full" for the chain). TOVREL_SECTION_IDS and
+# TOVREL_SECTION_TITLES hold the sections' ids and display names in row order.
 include_guard(GLOBAL)
 
 set(registry "${PROJECT_SOURCE_DIR}/processor/interface/SectionRegistry.h")
@@ -29,7 +30,7 @@ function(tovrel_registry_value out_var regex)
     set(${out_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
-function(tovrel_add_product_row title variant code formats)
+function(tovrel_add_product_row title variant code formats section)
     string(REPLACE " " "" target "Tovrel${title}")
     string(TOLOWER "brannoch-${title}" slug)
     string(REPLACE " " "-" slug "${slug}")
@@ -40,6 +41,7 @@ function(tovrel_add_product_row title variant code formats)
     set(TOVREL_PRODUCT_${target}_CODE ${code} PARENT_SCOPE)
     set(TOVREL_PRODUCT_${target}_SLUG ${slug} PARENT_SCOPE)
     set(TOVREL_PRODUCT_${target}_FORMATS ${formats} PARENT_SCOPE)
+    set(TOVREL_PRODUCT_${target}_SECTION ${section} PARENT_SCOPE)
 endfunction()
 
 set(TOVREL_PRODUCTS "")
@@ -47,6 +49,7 @@ set(TOVREL_SECTION_TITLES "")
 
 tovrel_registry_value(section_ids "^enum class SectionId : int { ([a-z, ]+) }")
 string(REPLACE ", " ";" section_ids "${section_ids}")
+set(TOVREL_SECTION_IDS ${section_ids})
 tovrel_registry_value(standalone_id "^constexpr SectionId standaloneSection = SectionId::([a-z]+)")
 
 set(row_regex [=[^    SectionInfo { SectionId::([a-z]+), +"([^"]+)", .*, "([A-Za-z0-9]+)" },$]=])
@@ -62,7 +65,7 @@ foreach(row IN LISTS rows)
     if(id STREQUAL standalone_id)
         list(APPEND formats Standalone)
     endif()
-    tovrel_add_product_row("${CMAKE_MATCH_2}" ${variant} ${CMAKE_MATCH_3} "${formats}")
+    tovrel_add_product_row("${CMAKE_MATCH_2}" ${variant} ${CMAKE_MATCH_3} "${formats}" ${id})
     list(APPEND TOVREL_SECTION_TITLES "${CMAKE_MATCH_2}")
     math(EXPR variant "${variant} + 1")
 endforeach()
@@ -76,6 +79,6 @@ endif()
 tovrel_registry_value(full_chain_title [=[^inline constexpr const char\* fullChainDisplayName = "([^"]+)"]=])
 tovrel_registry_value(full_chain_code [=[^inline constexpr const char\* fullChainPluginCode = "([A-Za-z0-9]+)"]=])
 tovrel_registry_value(full_chain_variant "^constexpr int fullChainVariant = (-[0-9]+)")
-tovrel_add_product_row("${full_chain_title}" ${full_chain_variant} ${full_chain_code} "VST3;LV2")
+tovrel_add_product_row("${full_chain_title}" ${full_chain_variant} ${full_chain_code} "VST3;LV2" full)
 
 unset(registry)
