@@ -72,6 +72,16 @@ bool FullPanel::hasBaseImage() const
     return parts.images.scaledBackdrop.isValid();
 }
 
+// The backdrop as paintBackdrop copies it.
+const juce::Image* FullPanel::pictureUnderWindows (float displayScale)
+{
+    auto& images = parts.images;
+    if (! images.scaledBackdrop.isValid() || images.scaledBackdrop.hasAlphaChannel())
+        return nullptr;
+    return displayScale == 1.0f ? &images.scaledBackdrop
+                                : &images.backdropForDisplay (getWidth(), getHeight(), displayScale);
+}
+
 //==============================================================================
 void FullPanel::resized()
 {

@@ -22,6 +22,7 @@ public:
 private:
     void advanceControls (const TickInputs&, const EasingSteps&) override;
     bool hasBaseImage() const override;
+    const juce::Image* pictureUnderWindows (float displayScale) override;
 
     void placeDials();
     void placeLimiterControls();

@@ -105,6 +105,8 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
         return;
 
     const auto& dial = parts.controls.sectionDial (id);
+    const float displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const bool veiled = dial.getEnableLevel() < 1.0f;
     const WindowScene scene { getSectionRect (id),
                               dial.getDisplayedAmount(),
                               dial.getEnableLevel(),
@@ -113,7 +115,8 @@ void PanelLayout::drawSectionWindow (juce::Graphics& g, SectionId id)
                               parts.history,
                               mapping,
                               preparedDrawing ? &sampledPictures : nullptr,
-                              preparedDrawing ? &windowCanvas : nullptr };
+                              preparedDrawing ? &windowCanvas : nullptr,
+                              preparedDrawing && ! veiled ? pictureUnderWindows (displayScale) : nullptr };
     ::drawSectionWindow (g, *window, scene);
 }
 

@@ -74,6 +74,9 @@ protected:
     virtual void advanceControls (const TickInputs&, const EasingSteps&) = 0;
     // Whether the picture behind the windows is there; without it no window is drawn.
     virtual bool hasBaseImage() const = 0;
+    // The picture at the screen's pixels (the editor's whole area at the display scale) that the
+    // windows lie on where no veil covers them, or nullptr.
+    virtual const juce::Image* pictureUnderWindows (float displayScale) = 0;
 
     void setMapping (DesignMapping newMapping) noexcept { mapping = newMapping; }
     // Makes the section's window, which cuts its pictures from the panel's sprite sheet.
@@ -106,7 +109,7 @@ private:
     std::array<std::unique_ptr<SectionWindow>, numSections> windows;
     // The windows' images drawn at one place tick after tick, at the screen's pixels.
     SampledPictures sampledPictures;
-    // Where the windows that compose their own picture do so, one at a time.
+    // Where the windows compose their paint, one at a time.
     WindowCanvas windowCanvas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLayout)

@@ -4,6 +4,7 @@
 #include "editor/painting/PaintingHelpers.h"
 #include "editor/painting/PanelColours.h"
 #include "editor/painting/PanelFonts.h"
+#include "editor/pictures/SampledImage.h"
 #include "editor/geometry/PanelGeometry.h"
 #include "editor/windows/SectionWindow.h"
 
@@ -105,6 +106,15 @@ PanelLayout::Feeds SingleSectionPanel::getFeeds() const
 bool SingleSectionPanel::hasBaseImage() const
 {
     return parts.images.columnImage.isValid();
+}
+
+// The static layer's picture, once a paint has made it for this size and scale.
+const juce::Image* SingleSectionPanel::pictureUnderWindows (float displayScale)
+{
+    const auto& picture = staticLayer.getPicture();
+    if (! picture.isValid() || picture.getBounds() != screenPixelSize (getWidth(), getHeight(), displayScale))
+        return nullptr;
+    return &picture;
 }
 
 //==============================================================================

@@ -18,6 +18,7 @@ public:
 private:
     void advanceControls (const TickInputs&, const EasingSteps&) override;
     bool hasBaseImage() const override;
+    const juce::Image* pictureUnderWindows (float displayScale) override;
 
     DesignMapping columnMapping() const;
     void placeDial();

@@ -22,6 +22,22 @@ void SampledPictures::draw (juce::Graphics& g, const juce::Image& image, const j
         drawScreenPicture (g, sampled.picture, sampled.origin, opacity);
 }
 
+void SampledPictures::draw (WindowCanvas& canvas, const juce::Image& image, const juce::AffineTransform& placement,
+                            float opacity, const juce::Path* within)
+{
+    opacity = juce::jlimit (0.0f, 1.0f, opacity);
+    if (! image.isValid() || opacity <= 0.0f || placement.isSingularity())
+        return;
+    if (image.getFormat() != juce::Image::ARGB)
+    {
+        jassertfalse;
+        return;
+    }
+    const auto& sampled = pictureOf (image, placement.scaled (canvas.displayScale()));
+    if (sampled.picture.isValid())
+        canvas.blend (sampled.picture, sampled.origin, opacity, within);
+}
+
 const SampledPictures::Picture& SampledPictures::pictureOf (const juce::Image& image,
                                                             const juce::AffineTransform& toScreen)
 {

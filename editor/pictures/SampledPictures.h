@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/pictures/WindowCanvas.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -15,6 +17,10 @@ class SampledPictures
 {
 public:
     void draw (juce::Graphics&, const juce::Image&, const juce::AffineTransform& placement, float opacity);
+    // The same on a window's canvas, inside the shape (editor pixels) where one is given. Only
+    // ARGB images are sampled; the windows keep theirs so.
+    void draw (WindowCanvas&, const juce::Image&, const juce::AffineTransform& placement, float opacity,
+               const juce::Path* within = nullptr);
 
     std::size_t memoryBytes() const noexcept;
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <emmintrin.h>
 
 namespace
@@ -64,6 +63,41 @@ inline __m128i blendTwo (__m128i dest, __m128i src) noexcept
                                                     _mm_sub_epi16 (_mm_set1_epi16 (256), alpha)),
                                    8);
     return _mm_packus_epi16 (_mm_add_epi16 (s, d), zero);
+}
+
+// Two pixels' channels times an extra alpha of at most 256, shifted down: the renderer's way of
+// taking a picture at an opacity or through a coverage level.
+inline __m128i scaledTwo (__m128i src, __m128i extraAlpha) noexcept
+{
+    const auto zero = _mm_setzero_si128();
+    return _mm_packus_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (src, zero), extraAlpha), 8), zero);
+}
+
+// A run of a picture's pixels blended over the canvas's, at an extra alpha (256: none), four at a
+// time.
+void blendRow (std::uint32_t* dest, const std::uint32_t* src, int width, std::uint32_t extraAlpha) noexcept
+{
+    const bool whole = extraAlpha >= 256;
+    const auto extra = _mm_set1_epi16 ((short) extraAlpha);
+    int i = 0;
+    for (; i + 4 <= width; i += 4)
+    {
+        auto in = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i));
+        auto low = in, high = _mm_srli_si128 (in, 8);
+        if (! whole)
+        {
+            low = scaledTwo (low, extra);
+            high = scaledTwo (high, extra);
+        }
+        auto* out = reinterpret_cast<__m128i*> (dest + i);
+        const auto d = _mm_loadu_si128 (out);
+        _mm_storeu_si128 (out, _mm_unpacklo_epi64 (blendTwo (d, low), blendTwo (_mm_srli_si128 (d, 8), high)));
+    }
+    for (; i < width; ++i)
+        if (whole)
+            blendOver (dest[i], src[i]);
+        else
+            blendOver (dest[i], src[i], extraAlpha);
 }
 
 // The canvas's pixels, addressed by screen pixel.
@@ -241,33 +275,129 @@ struct GradientFill
     void handleEdgeTableLineFull (int x, int width) const noexcept { handleEdgeTableLine (x, width, 255); }
 };
 
+// A picture through a shape's coverage at an opacity, as the renderer's image fill blends it
+// inside a clip: a partly covered pixel at the coverage times the opacity, a whole run at the
+// opacity alone.
+struct PictureFill
+{
+    CanvasPixels canvas;
+    const juce::Image::BitmapData& picture;
+    juce::Point<int> origin;        // the picture's top-left, screen pixels
+    std::uint32_t extraAlpha = 0;   // the opacity's alpha plus one
+    std::uint32_t* row = nullptr;
+    const std::uint32_t* source = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept
+    {
+        row = canvas.line (y);
+        source = reinterpret_cast<const std::uint32_t*> (picture.getLinePointer (y - origin.y)) - origin.x;
+    }
+    void handleEdgeTablePixel (int x, int level) const noexcept
+    {
+        blendOver (row[x], source[x], ((std::uint32_t) level * extraAlpha) >> 8);
+    }
+    void handleEdgeTablePixelFull (int x) const noexcept { blendOver (row[x], source[x], extraAlpha); }
+    void handleEdgeTableLine (int x, int width, int level) const noexcept
+    {
+        const auto alpha = ((std::uint32_t) level * extraAlpha) >> 8;
+        blendRow (row + x, source + x, width, alpha < 0xfe ? alpha : 256);
+    }
+    void handleEdgeTableLineFull (int x, int width) const noexcept
+    {
+        blendRow (row + x, source + x, width, extraAlpha < 0xfe ? extraAlpha : 256);
+    }
+};
+
+// An opaque (RGB) picture's pixels over a part (screen pixels) into the canvas, whose top-left is
+// at origin, with full alpha.
+void copyPicture (const juce::Image::BitmapData& canvas, const juce::Image& picture, juce::Rectangle<int> part,
+                  juce::Point<int> origin)
+{
+    const juce::Image::BitmapData in (picture, part.getX(), part.getY(), part.getWidth(), part.getHeight());
+    for (int y = 0; y < part.getHeight(); ++y)
+    {
+        auto* out = reinterpret_cast<std::uint32_t*> (
+            canvas.getPixelPointer (part.getX() - origin.x, part.getY() - origin.y + y));
+        const auto* line = in.getLinePointer (y);
+        // Three bytes a pixel, blue first, as the renderer keeps them.
+        for (int x = 0; x < part.getWidth(); ++x, line += 3)
+            out[x] = 0xff000000u | ((std::uint32_t) line[2] << 16) | ((std::uint32_t) line[1] << 8) | line[0];
+    }
+}
+
 }   // namespace
 
-bool WindowCanvas::begin (juce::Graphics& g, juce::Rectangle<int> window)
+bool WindowCanvas::begin (juce::Graphics& g, juce::Rectangle<int> window, const juce::Image& under)
 {
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     screen = juce::AffineTransform::scale (scale);
     const auto clip = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer();
     area = (window.toFloat() * scale).getSmallestIntegerContainer().getIntersection (clip);
-    if (area.isEmpty())
+    if (area.isEmpty() || under.getFormat() != juce::Image::RGB || ! under.getBounds().contains (area))
+    {
+        jassert (area.isEmpty());   // the panel hands the picture of its whole area at this scale
         return false;
+    }
+    composing = true;
+    underneath = &under;
+    drawn = {};
 
     if (pixels.getWidth() < area.getWidth() || pixels.getHeight() < area.getHeight())
         pixels = juce::Image (juce::Image::ARGB, std::max (area.getWidth(), pixels.getWidth()),
                               std::max (area.getHeight(), pixels.getHeight()), false, juce::SoftwareImageType());
-    const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < area.getHeight(); ++y)
-        std::memset (out.getLinePointer (y), 0, (size_t) area.getWidth() * 4);
-    drawn = {};
     return true;
 }
 
-// Only what the layers reached: the renderer blends every pixel it is handed, clear or not.
+// The picture under the window is copied in only where a layer first reaches: the rest is never
+// handed on.
+void WindowCanvas::takeUnder (juce::Rectangle<int> reach)
+{
+    const auto grown = drawn.getUnion (reach);
+    if (grown == drawn)
+        return;
+    juce::RectangleList<int> fresh (grown);
+    fresh.subtract (drawn);
+    const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::readWrite);
+    for (const auto& part : fresh)
+        copyPicture (out, *underneath, part, area.getPosition());
+    drawn = grown;
+}
+
+// Only what the layers reached: the rest of the screen holds the same pixels already.
 void WindowCanvas::finish (juce::Graphics& g)
 {
     if (! drawn.isEmpty())
         drawScreenPicture (g, pixels.getClippedImage (drawn - area.getPosition()), drawn.getPosition(), 1.0f);
     drawn = {};
+    composing = false;
+    underneath = nullptr;
+}
+
+void WindowCanvas::blend (const juce::Image& picture, juce::Point<int> origin, float opacity, const juce::Path* within)
+{
+    const auto alpha = (std::uint32_t) juce::roundToInt (255.0f * juce::jlimit (0.0f, 1.0f, opacity));
+    auto reach =
+        juce::Rectangle<int> (origin.x, origin.y, picture.getWidth(), picture.getHeight()).getIntersection (area);
+    if (within != nullptr)
+        reach = reach.getIntersection (reachOf (*within));
+    if (reach.isEmpty() || alpha == 0 || picture.getFormat() != juce::Image::ARGB)
+        return;
+    takeUnder (reach);
+
+    const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData in (picture, juce::Image::BitmapData::readOnly);
+    PictureFill filler { { out.data, out.lineStride, area.getPosition() }, in, origin, alpha + 1 };
+    if (within != nullptr)
+    {
+        const juce::EdgeTable coverage (reach, *within, screen);
+        coverage.iterate (filler);
+        return;
+    }
+    for (int y = reach.getY(); y < reach.getBottom(); ++y)
+    {
+        filler.setEdgeTableYPos (y);
+        filler.handleEdgeTableLineFull (reach.getX(), reach.getWidth());
+    }
 }
 
 // The screen pixels a shape can touch: its coverage table need hold only those rows.
@@ -281,7 +411,7 @@ void WindowCanvas::fill (const juce::Path& shape, juce::Colour colour)
     const auto reach = reachOf (shape);
     if (reach.isEmpty() || colour.isTransparent())
         return;
-    drawn = drawn.getUnion (reach);
+    takeUnder (reach);
     const juce::EdgeTable coverage (reach, shape, screen);
     const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::readWrite);
     SolidFill filler { { out.data, out.lineStride, area.getPosition() }, colour.getPixelARGB().getNativeARGB() };
@@ -293,7 +423,7 @@ void WindowCanvas::fill (const juce::Path& shape, const juce::ColourGradient& gr
     const auto reach = reachOf (shape);
     if (reach.isEmpty())
         return;
-    drawn = drawn.getUnion (reach);
+    takeUnder (reach);
     const juce::EdgeTable coverage (reach, shape, screen);
     const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::readWrite);
     RadialColours colours (gradient, screen);

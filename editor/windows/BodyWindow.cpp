@@ -44,20 +44,7 @@ void BodyWindow::draw (juce::Graphics& g, const WindowScene& scene)
         glowShape.addEllipse (area);
     }
 
-    // The glow on the window's own picture where the panel composes it: alone there, it comes out
-    // as the renderer's. The figure over it is sampled and copied as every window's images are.
-    if (! glowShape.isEmpty() && scene.canvas != nullptr)
-    {
-        if (scene.canvas->begin (g, scene.window))
-        {
-            scene.canvas->fill (glowShape, glow);
-            scene.canvas->finish (g);
-        }
-    }
-    else if (! glowShape.isEmpty())
-    {
-        g.setGradientFill (glow);
-        g.fillPath (glowShape);
-    }
+    if (! glowShape.isEmpty())
+        fillWindowShape (g, scene, glowShape, glow);
     drawWindowImage (g, scene, art, figure, artOpacity);
 }

@@ -9,6 +9,7 @@ public:
     void preparePictures (const juce::Image& spriteSheet) override;
     bool advance (const WindowTick&) override;
     void draw (juce::Graphics&, const WindowScene&) override;
+    bool composesOnCanvas() const noexcept override { return true; }
 
 private:
     juce::Image art;

@@ -29,10 +29,6 @@ void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
     if (amount <= 0.0f)
         return;
 
-    auto* canvas = scene.canvas;
-    if (canvas != nullptr && ! canvas->begin (g, scene.window))
-        return;
-
     const auto& a = scene.animation;
     const float travel = motion.travel;
     const auto window = scene.window.toFloat();
@@ -41,20 +37,12 @@ void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
     const float radius = (0.42f - 0.13f * amount + 0.14f * accent) * window.getHeight();
     const float strength = (0.75f * amount + 0.25f) * scene.enable;
     const float haloFactor = 0.23f * accent + 0.12f;
-    g.setOpacity (1.0f);
 
-    // A round spot in a colour, on the window's own picture or through the renderer.
     const auto spot = [&] (juce::Point<float> at, float diameter, juce::Colour colour)
     {
         dotShape.clear();
         dotShape.addEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (at));
-        if (canvas != nullptr)
-        {
-            canvas->fill (dotShape, colour);
-            return;
-        }
-        g.setColour (colour);
-        g.fillPath (dotShape);
+        fillWindowShape (g, scene, dotShape, colour);
     };
 
     // Points on a sphere by the golden angle, from the bottom (point 0) to the top; no depth
@@ -77,7 +65,4 @@ void DensityWindow::draw (juce::Graphics& g, const WindowScene& scene)
         const auto colour = dotColour.interpolatedWith (dotColourNear, juce::jlimit (0.0f, 1.0f, (z + accent) * 0.6f));
         spot (at, dot, atAlpha (colour, brightness));
     }
-
-    if (canvas != nullptr)
-        canvas->finish (g);
 }

@@ -8,6 +8,7 @@ class DensityWindow : public SectionWindow
 public:
     bool advance (const WindowTick&) override;
     void draw (juce::Graphics&, const WindowScene&) override;
+    bool composesOnCanvas() const noexcept override { return true; }
 
     // What moves between ticks; tests and the panel-shot tool pose it.
     struct Motion

@@ -17,8 +17,16 @@ juce::Image ownPixels (const juce::Image& view)
 }
 
 void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::Image& image,
-                      const juce::AffineTransform& placement, float opacity)
+                      const juce::AffineTransform& placement, float opacity, const juce::Path* within)
 {
+    if (scene.isComposed() && scene.prepared != nullptr)
+    {
+        scene.prepared->draw (*scene.canvas, image, placement, opacity, within);
+        return;
+    }
+    juce::Graphics::ScopedSaveState inShape (g);
+    if (within != nullptr)
+        g.reduceClipRegion (*within);
     if (scene.prepared != nullptr)
     {
         scene.prepared->draw (g, image, placement, opacity);
@@ -26,7 +34,44 @@ void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::I
     }
     g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
     g.drawImageTransformed (image, placement);
-    g.setOpacity (1.0f);
+}
+
+void fillWindowShape (juce::Graphics& g, const WindowScene& scene, const juce::Path& shape, juce::Colour colour)
+{
+    if (scene.isComposed())
+    {
+        scene.canvas->fill (shape, colour);
+        return;
+    }
+    g.setColour (colour);
+    g.fillPath (shape);
+}
+
+void fillWindowShape (juce::Graphics& g, const WindowScene& scene, const juce::Path& shape,
+                      const juce::ColourGradient& gradient)
+{
+    if (scene.isComposed())
+    {
+        scene.canvas->fill (shape, gradient);
+        return;
+    }
+    g.setGradientFill (gradient);
+    g.fillPath (shape);
+}
+
+// Stroked as the renderer strokes: the outline made at the screen's accuracy, then filled.
+void strokeWindowPath (juce::Graphics& g, const WindowScene& scene, const juce::Path& path,
+                       const juce::PathStrokeType& stroke, juce::Colour colour)
+{
+    if (! scene.isComposed())
+    {
+        g.setColour (colour);
+        g.strokePath (path, stroke);
+        return;
+    }
+    juce::Path outline;
+    stroke.createStrokedPath (outline, path, {}, scene.canvas->displayScale());
+    scene.canvas->fill (outline, colour);
 }
 
 juce::AffineTransform placementInto (const juce::Image& image, juce::Rectangle<float> target)
@@ -36,11 +81,11 @@ juce::AffineTransform placementInto (const juce::Image& image, juce::Rectangle<f
 }
 
 void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::Image& image,
-                      juce::Rectangle<float> target, float opacity)
+                      juce::Rectangle<float> target, float opacity, const juce::Path* within)
 {
     if (! image.isValid() || target.isEmpty())
         return;
-    drawWindowImage (g, scene, image, placementInto (image, target), opacity);
+    drawWindowImage (g, scene, image, placementInto (image, target), opacity, within);
 }
 
 void drawSectionWindow (juce::Graphics& g, SectionWindow& window, const WindowScene& scene)
@@ -55,7 +100,13 @@ void drawSectionWindow (juce::Graphics& g, SectionWindow& window, const WindowSc
     if (scene.enable > visibleEnable)
     {
         g.setOpacity (scene.enable);
-        window.draw (g, scene);
+        if (scene.canvas == nullptr || scene.under == nullptr || ! window.composesOnCanvas())
+            window.draw (g, scene);
+        else if (scene.canvas->begin (g, scene.window, *scene.under))
+        {
+            window.draw (g, scene);
+            scene.canvas->finish (g);
+        }
     }
 
     if (scene.enable < fullyEnabled)

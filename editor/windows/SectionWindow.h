@@ -33,9 +33,14 @@ struct WindowScene
     // then every image is drawn through the renderer's own transformed fill (the reference the
     // prepared pictures are checked against).
     SampledPictures* prepared = nullptr;
-    // With the prepared pictures, the canvas on which the windows that compose their own picture
-    // do so.
+    // With the prepared pictures, the canvas on which the window's whole paint is composed over
+    // the picture under it before the renderer copies it, where the panel knows that picture (at
+    // the screen's pixels): not while a veil covers the window, in the moment of its switching,
+    // when it is drawn layer by layer.
     WindowCanvas* canvas = nullptr;
+    const juce::Image* under = nullptr;
+
+    bool isComposed() const noexcept { return canvas != nullptr && canvas->isComposing(); }
 };
 
 // What a window's own motion follows on one visible tick.
@@ -84,6 +89,12 @@ public:
     // (drawSectionWindow saves and restores it).
     virtual void draw (juce::Graphics&, const WindowScene&) = 0;
 
+    // Whether its layers stack over the same pixels (a glow under a figure, many spots), so that
+    // composing them on the panel's canvas and handing that on once costs less than the renderer's
+    // pass over the pixels for each layer. A window whose layers lie side by side (the reels) or
+    // few and thin (the waveform) draws through the renderer.
+    virtual bool composesOnCanvas() const noexcept { return false; }
+
     // Whether it draws the input's recent waveform, which the panel then copies from the processor.
     virtual bool showsHistory() const noexcept { return false; }
 
@@ -101,11 +112,18 @@ void drawSectionWindow (juce::Graphics&, SectionWindow&, const WindowScene&);
 // The transform that stretches an image into a target, as drawImage does.
 juce::AffineTransform placementInto (const juce::Image&, juce::Rectangle<float> target);
 
-// One of a window's images through a transform (editor pixels) at an opacity, the scene's way.
+// What a window draws, the scene's way: on its canvas where the panel composes it, otherwise
+// through the renderer. Shapes and placements are in editor pixels.
+// One of its images through a transform at an opacity, only inside a shape where one is given.
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, const juce::AffineTransform&,
-                      float opacity);
+                      float opacity, const juce::Path* within = nullptr);
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, juce::Rectangle<float> target,
-                      float opacity);
+                      float opacity, const juce::Path* within = nullptr);
+// A shape filled with a colour or a gradient, or a path stroked with a colour.
+void fillWindowShape (juce::Graphics&, const WindowScene&, const juce::Path&, juce::Colour);
+void fillWindowShape (juce::Graphics&, const WindowScene&, const juce::Path&, const juce::ColourGradient&);
+void strokeWindowPath (juce::Graphics&, const WindowScene&, const juce::Path&, const juce::PathStrokeType&,
+                       juce::Colour);
 
 // A picture cut from a sheet with pixels of its own: read as a view into a whole sheet, every row
 // of a picture drawn turned or stretched on every tick would be a sheet's width away from the last.

@@ -65,19 +65,7 @@ void drawHalo (juce::Graphics& g, const WindowScene& scene, const Sun& sun, juce
                                                     { centre.x + size / 2.0f + margin, centre.y });
     juce::Path shape;
     shape.addEllipse (sun.square.expanded (margin));
-    // On the window's own picture where the panel composes it: alone there, it comes out as the
-    // renderer's.
-    if (scene.canvas != nullptr)
-    {
-        if (scene.canvas->begin (g, scene.window))
-        {
-            scene.canvas->fill (shape, gradient);
-            scene.canvas->finish (g);
-        }
-        return;
-    }
-    g.setGradientFill (gradient);
-    g.fillPath (shape);
+    fillWindowShape (g, scene, shape, gradient);
 }
 
 // With prepared pictures the disc turns in steps of a tenth of a degree (at its fastest, one step
@@ -115,10 +103,8 @@ void drawSunspots (juce::Graphics& g, const WindowScene& scene, const juce::Imag
 {
     const float size = sun.size;
     const auto centre = sun.centre;
-    juce::Graphics::ScopedSaveState onDisc (g);
     juce::Path disc;
     disc.addEllipse (juce::Rectangle<float> (0.85f * size, 0.85f * size).withCentre (centre));
-    g.reduceClipRegion (disc);
     const float radius = 0.425f * size;
     for (int i = 0; i < 3; ++i)
     {
@@ -130,7 +116,7 @@ void drawSunspots (juce::Graphics& g, const WindowScene& scene, const juce::Imag
         const auto spot = juce::Rectangle<float> (0.45f * radius * c * scale, 0.3f * radius * scale)
                               .withCentre ({ centre.x + 0.86f * radius * std::sin (theta),
                                              centre.y + (0.23f - 0.34f * (float) i) * radius });
-        drawWindowImage (g, scene, mask, spot, 0.9f * strength);
+        drawWindowImage (g, scene, mask, spot, 0.9f * strength, &disc);
     }
 }
 }   // namespace

@@ -11,6 +11,7 @@ public:
     void preparePictures (const juce::Image& spriteSheet) override;
     bool advance (const WindowTick&) override;
     void draw (juce::Graphics&, const WindowScene&) override;
+    bool composesOnCanvas() const noexcept override { return true; }
 
     // What moves between ticks; tests and the panel-shot tool pose it.
     struct Motion
