@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <emmintrin.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -24,9 +25,10 @@ struct Source
     {
         return *reinterpret_cast<const std::uint32_t*> (pixels + (ptrdiff_t) y * lineStride + (ptrdiff_t) x * 4);
     }
-    std::uint32_t atOrClear (int x, int y) const noexcept
+    // Beyond the edges, the edge pixels repeated, as the renderer takes them.
+    std::uint32_t atOrEdge (int x, int y) const noexcept
     {
-        return x >= 0 && y >= 0 && x < width && y < height ? at (x, y) : 0u;
+        return at (std::clamp (x, 0, width - 1), std::clamp (y, 0, height - 1));
     }
     // The pixel and its right-hand neighbour in the low 64 bits of a register.
     __m128i pairAt (int x, int y) const noexcept
@@ -47,9 +49,10 @@ inline Neighbours neighboursAt (const Source& src, int x, int y) noexcept
 {
     if (x >= 0 && y >= 0 && x + 1 < src.width && y + 1 < src.height)
         return { src.pairAt (x, y), src.pairAt (x, y + 1) };
-    // Along the image's edge, neighbours outside it count as transparent.
-    return { _mm_set_epi32 (0, 0, (int) src.atOrClear (x + 1, y), (int) src.atOrClear (x, y)),
-             _mm_set_epi32 (0, 0, (int) src.atOrClear (x + 1, y + 1), (int) src.atOrClear (x, y + 1)) };
+    // Along the image's edge, neighbours outside it repeat the edge; the outline's coverage fades
+    // them out afterwards.
+    return { _mm_set_epi32 (0, 0, (int) src.atOrEdge (x + 1, y), (int) src.atOrEdge (x, y)),
+             _mm_set_epi32 (0, 0, (int) src.atOrEdge (x + 1, y + 1), (int) src.atOrEdge (x, y + 1)) };
 }
 
 inline bool allClear (Neighbours first, Neighbours second) noexcept
@@ -88,8 +91,8 @@ inline __m128i blendTwo (Neighbours first, Neighbours second, Weights w) noexcep
 
 // Samples a row's columns [first, last) into line, two at a time. hiX and hiY are the first
 // column's source position in 65536ths of a pixel, stepped by (stepX, stepY) per column; each
-// sample is weighted from the four source pixels around it, neighbours outside the image counting
-// as transparent.
+// sample is weighted from the four source pixels around it, neighbours outside the image repeating
+// its edge.
 void sampleColumns (std::uint32_t* line, const Source& src, int first, int last, std::int64_t hiX, std::int64_t hiY,
                     std::int64_t stepX, std::int64_t stepY) noexcept
 {
@@ -195,6 +198,52 @@ std::pair<int, int> spanOnImage (float u, float v, float du, float dv, const Sou
         return { 0, 0 };
     return { juce::jlimit (0, columns, (int) std::floor (first)), juce::jlimit (0, columns, (int) std::ceil (last)) };
 }
+// The coverage of the image's outline through the transform, one level a pixel of the area.
+struct OutlineCoverage
+{
+    std::uint8_t* levels;
+    int width;
+    juce::Point<int> origin;
+    std::uint8_t* row = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept { row = levels + (ptrdiff_t) (y - origin.y) * width - origin.x; }
+    void handleEdgeTablePixel (int x, int level) const noexcept { row[x] = (std::uint8_t) level; }
+    void handleEdgeTablePixelFull (int x) const noexcept { row[x] = 255; }
+    void handleEdgeTableLine (int x, int count, int level) const noexcept
+    {
+        std::fill (row + x, row + x + count, (std::uint8_t) level);
+    }
+    void handleEdgeTableLineFull (int x, int count) const noexcept { handleEdgeTableLine (x, count, 255); }
+};
+
+// The renderer fills a turned or stretched image only inside its outline, through the outline's
+// coverage: the samples, taken with the edge pixels repeated, take that coverage here, as the
+// renderer's blend at a level takes it.
+void coverWithOutline (const juce::Image::BitmapData& out, const juce::Image& image,
+                       const juce::AffineTransform& toScreen, juce::Rectangle<int> area)
+{
+    thread_local std::vector<std::uint8_t> levels;
+    levels.assign ((size_t) area.getWidth() * (size_t) area.getHeight(), 0);
+    juce::Path outline;
+    outline.addRectangle (image.getBounds().toFloat());
+    const juce::EdgeTable coverage (area, outline, toScreen);
+    OutlineCoverage filler { levels.data(), area.getWidth(), area.getPosition() };
+    coverage.iterate (filler);
+
+    for (int row = 0; row < area.getHeight(); ++row)
+    {
+        auto* line = reinterpret_cast<std::uint32_t*> (out.getLinePointer (row));
+        const auto* level = levels.data() + (size_t) row * (size_t) area.getWidth();
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const std::uint32_t m = level[x];
+            if (m == 255)
+                continue;
+            const auto p = line[x];
+            line[x] = (((p & 0x00ff00ffu) * m >> 8) & 0x00ff00ffu) | (((p >> 8) & 0x00ff00ffu) * m & 0xff00ff00u);
+        }
+    }
+}
 }   // namespace
 
 juce::Rectangle<int> sampledArea (const juce::Image& image, const juce::AffineTransform& toScreen)
@@ -229,6 +278,7 @@ void sampleImageInto (juce::Image& picture, const juce::Image& image, const juce
             + stepY * span.first;
         sampleRow (line, src, span.first, span.second, hiX, hiY, stepX, stepY);
     }
+    coverWithOutline (out, image, toScreen, area);
 }
 
 void samplePicture (juce::Image& picture, const juce::Image& image, const juce::AffineTransform& toScreen,

@@ -12,8 +12,8 @@
 // are weighted and rounded exactly as the renderer's; they come out the same to the bit wherever
 // the renderer steps through the image exactly (shifts by 256ths, doublings), while under a turn
 // its stepping drifts from the exact positions by up to a 256th of a pixel. Along the image's
-// outer edge it fades to transparent where the renderer clamps and clips, which differs only on
-// that outermost ring.
+// outer edge, as the renderer, it repeats the edge pixels and takes the coverage of the image's
+// outline through the transform.
 void drawImageSampled (juce::Graphics&, const juce::Image&, const juce::AffineTransform& placement, float opacity);
 
 // The same, in two steps, for pictures sampled once and copied on many paints. toScreen maps the

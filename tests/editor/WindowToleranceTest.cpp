@@ -1,9 +1,10 @@
 // The moving windows as the panel composes them against the renderer's own drawing of the same
 // state (the reference): every pixel of the window within 3 levels of 255 in every channel, and
 // the mean difference over the window at most half a level, on both layouts and display scales.
-// Two windows are held to more on single pixels: where an image's outermost ring of pixels lies
-// inside the window (Body's figure below full amount, Sheen's frames), the sampled pictures fade
-// it out where the renderer repeats the edge pixels under its coverage of the image's outline.
+// Sheen is held to one level more on single pixels (4 found): its turned frames stack up to six
+// deep and its spots lie inside the disc, and each of those is rounded a little differently from
+// the renderer's one pass (the renderer steps through a turned frame with a drift of up to a 256th
+// of a pixel, and takes a spot's outline and the disc's coverage as one level).
 #include "PaintRecorder.h"
 #include "PanelPose.h"
 
@@ -14,16 +15,13 @@ namespace
 constexpr int largestAllowed = 3;
 constexpr double meanAllowed = 0.5;
 
-// Where a sampled image's outermost ring shows (see above): Body's figure in the full panel at
-// 1200 x 400, the largest found, and Sheen's frames.
+// Sheen's stacked turned frames (see above).
 int largestAllowedFor (SectionId id)
 {
     switch (id)
     {
-        case SectionId::body:
-            return 18;
         case SectionId::sheen:
-            return 5;
+            return 4;
         default:
             return largestAllowed;
     }
