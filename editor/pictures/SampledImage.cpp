@@ -198,50 +198,70 @@ std::pair<int, int> spanOnImage (float u, float v, float du, float dv, const Sou
         return { 0, 0 };
     return { juce::jlimit (0, columns, (int) std::floor (first)), juce::jlimit (0, columns, (int) std::ceil (last)) };
 }
-// The coverage of the image's outline through the transform, one level a pixel of the area.
+inline std::uint32_t atLevel (std::uint32_t p, std::uint32_t level) noexcept
+{
+    return (((p & 0x00ff00ffu) * level >> 8) & 0x00ff00ffu) | (((p >> 8) & 0x00ff00ffu) * level & 0xff00ff00u);
+}
+
+// The picture's pixels (the area's, in screen pixels) through the coverage of the image's outline:
+// partly covered pixels take their level, and each row remembers the span the outline covers.
 struct OutlineCoverage
 {
-    std::uint8_t* levels;
-    int width;
+    const juce::Image::BitmapData& out;
     juce::Point<int> origin;
-    std::uint8_t* row = nullptr;
+    std::vector<std::pair<int, int>>& spans;   // per row, the covered columns [first, last)
+    std::uint32_t* line = nullptr;
+    std::pair<int, int>* span = nullptr;
 
-    void setEdgeTableYPos (int y) noexcept { row = levels + (ptrdiff_t) (y - origin.y) * width - origin.x; }
-    void handleEdgeTablePixel (int x, int level) const noexcept { row[x] = (std::uint8_t) level; }
-    void handleEdgeTablePixelFull (int x) const noexcept { row[x] = 255; }
+    void setEdgeTableYPos (int y) noexcept
+    {
+        line = reinterpret_cast<std::uint32_t*> (out.getLinePointer (y - origin.y)) - origin.x;
+        span = &spans[(size_t) (y - origin.y)];
+    }
+    void cover (int x, int count) const noexcept
+    {
+        *span = span->first < span->second ? std::pair { std::min (span->first, x), std::max (span->second, x + count) }
+                                           : std::pair { x, x + count };
+    }
+    void handleEdgeTablePixel (int x, int level) const noexcept
+    {
+        line[x] = atLevel (line[x], (std::uint32_t) level);
+        cover (x, 1);
+    }
+    void handleEdgeTablePixelFull (int x) const noexcept { cover (x, 1); }
     void handleEdgeTableLine (int x, int count, int level) const noexcept
     {
-        std::fill (row + x, row + x + count, (std::uint8_t) level);
+        if (level < 255)
+            for (int i = x; i < x + count; ++i)
+                line[i] = atLevel (line[i], (std::uint32_t) level);
+        cover (x, count);
     }
-    void handleEdgeTableLineFull (int x, int count) const noexcept { handleEdgeTableLine (x, count, 255); }
+    void handleEdgeTableLineFull (int x, int count) const noexcept { cover (x, count); }
 };
 
 // The renderer fills a turned or stretched image only inside its outline, through the outline's
 // coverage: the samples, taken with the edge pixels repeated, take that coverage here, as the
-// renderer's blend at a level takes it.
+// renderer's blend at a level takes it, and are cleared outside it. (The outline is convex: a
+// row's covered columns are one span.)
 void coverWithOutline (const juce::Image::BitmapData& out, const juce::Image& image,
                        const juce::AffineTransform& toScreen, juce::Rectangle<int> area)
 {
-    thread_local std::vector<std::uint8_t> levels;
-    levels.assign ((size_t) area.getWidth() * (size_t) area.getHeight(), 0);
+    thread_local std::vector<std::pair<int, int>> spans;
+    spans.assign ((size_t) area.getHeight(), { 0, 0 });
     juce::Path outline;
     outline.addRectangle (image.getBounds().toFloat());
     const juce::EdgeTable coverage (area, outline, toScreen);
-    OutlineCoverage filler { levels.data(), area.getWidth(), area.getPosition() };
+    OutlineCoverage filler { out, area.getPosition(), spans };
     coverage.iterate (filler);
 
     for (int row = 0; row < area.getHeight(); ++row)
     {
         auto* line = reinterpret_cast<std::uint32_t*> (out.getLinePointer (row));
-        const auto* level = levels.data() + (size_t) row * (size_t) area.getWidth();
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const std::uint32_t m = level[x];
-            if (m == 255)
-                continue;
-            const auto p = line[x];
-            line[x] = (((p & 0x00ff00ffu) * m >> 8) & 0x00ff00ffu) | (((p >> 8) & 0x00ff00ffu) * m & 0xff00ff00u);
-        }
+        const auto [first, last] = spans[(size_t) row];
+        const int from = std::clamp (first - area.getX(), 0, area.getWidth());
+        const int to = std::clamp (last - area.getX(), from, area.getWidth());
+        std::fill (line, line + from, 0u);
+        std::fill (line + to, line + area.getWidth(), 0u);
     }
 }
 }   // namespace
