@@ -41,14 +41,13 @@ void AttackWindow::draw (juce::Graphics& g, const WindowScene& scene)
 {
     const auto& a = scene.animation;
     const auto window = scene.window.toFloat();
+    g.setOpacity (1.0f);
     const float x0 = window.getX() + 0.035f * window.getWidth(), w0 = std::max (0.0f, 0.93f * window.getWidth());
     const float y0 = window.getY() + 0.17f * window.getHeight(), h0 = std::max (0.0f, 0.66f * window.getHeight());
     const float centreY = y0 + h0 / 2.0f;
 
-    // A line a pixel high, as the renderer draws a horizontal line.
-    juce::Path line;
-    line.addRectangle (x0, (float) juce::roundToInt (centreY), w0, 1.0f);
-    fillWindowShape (g, scene, line, atAlpha (baseline, 0.14f * scene.enable));
+    g.setColour (atAlpha (baseline, 0.14f * scene.enable));
+    g.drawHorizontalLine (juce::roundToInt (centreY), x0, x0 + w0);
 
     if (a.levelGlow < 0.003f)
         return;
@@ -60,8 +59,8 @@ void AttackWindow::draw (juce::Graphics& g, const WindowScene& scene)
     const auto wave = waveformPath (scene.history, gain, x0, w0, centreY, h0);
 
     const float level = juce::jlimit (0.0f, 1.0f, 1.65f * a.levelGlow) * scene.enable;
-    strokeWindowPath (g, scene, wave, { 4.3f, juce::PathStrokeType::curved, juce::PathStrokeType::butt },
-                      atAlpha (halo, (0.16f * a.transientPeak + 0.12f) * level));
-    strokeWindowPath (g, scene, wave, { 1.15f, juce::PathStrokeType::curved, juce::PathStrokeType::butt },
-                      atAlpha (core, level));
+    g.setColour (atAlpha (halo, (0.16f * a.transientPeak + 0.12f) * level));
+    g.strokePath (wave, juce::PathStrokeType (4.3f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+    g.setColour (atAlpha (core, level));
+    g.strokePath (wave, juce::PathStrokeType (1.15f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
 }

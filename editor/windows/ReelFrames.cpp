@@ -15,27 +15,16 @@ int ReelFrames::frameIndexOf (float angle) noexcept
     return steps < 0 ? steps + framesPerTurn : steps;
 }
 
-void ReelFrames::draw (juce::Graphics& g, WindowCanvas* canvas, const juce::Image& reel,
-                       const juce::AffineTransform& placement, juce::Point<float> centre, float angle, float opacity)
+void ReelFrames::draw (juce::Graphics& g, const juce::Image& reel, const juce::AffineTransform& placement,
+                       juce::Point<float> centre, float angle, float opacity)
 {
     if (! reel.isValid() || opacity <= 0.0f || placement.isSingularity())
         return;
-    const bool composed = canvas != nullptr && canvas->isComposing();
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto toScreen = placement.scaled (scale);
     forgetFramesUnlessPreparedFor (reel, toScreen, centre * scale);
     lastAngle = angle;
     drawnYet = true;
-    if (! usingFrames && composed)
-    {
-        const auto turned = toScreen.rotated (angle, centre.x * scale, centre.y * scale);
-        const auto square = reelSquare (reel, toScreen).getIntersection (sampledArea (reel, turned));
-        if (square.isEmpty())
-            return;
-        samplePicture (sampledAfresh.picture, reel, turned, square);
-        canvas->blend (sampledAfresh.picture, square.getPosition(), opacity);
-        return;
-    }
     if (! usingFrames)
     {
         // The round reel turned stays inside its square: nothing outside it is worth sampling.
@@ -45,10 +34,7 @@ void ReelFrames::draw (juce::Graphics& g, WindowCanvas* canvas, const juce::Imag
         return;
     }
     const auto& frame = frameAt (frameIndexOf (angle), reel, toScreen, centre * scale);
-    if (composed)
-        canvas->blend (frame.picture, frame.origin, opacity);
-    else
-        drawScreenPicture (g, frame.picture, frame.origin, opacity);
+    drawScreenPicture (g, frame.picture, frame.origin, opacity);
 }
 
 bool ReelFrames::wouldChange (float angle) const noexcept
@@ -99,7 +85,7 @@ const ReelFrames::Frame& ReelFrames::frameAt (int index, const juce::Image& reel
 
 std::size_t ReelFrames::memoryBytes() const noexcept
 {
-    std::size_t bytes = pictureBytes (sampledAfresh.picture);
+    std::size_t bytes = 0;
     for (const auto& frame : frames)
         bytes += pictureBytes (frame.picture);
     return bytes;

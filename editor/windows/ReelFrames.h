@@ -1,7 +1,5 @@
 #pragma once
 
-#include "editor/pictures/WindowCanvas.h"
-
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -30,9 +28,8 @@ public:
     static int frameIndexOf (float angle) noexcept;
 
     // Draws the reel, placed by the transform (editor pixels) before it turns about the centre,
-    // turned by the angle at the opacity: on the canvas where one is composing, otherwise through
-    // the renderer.
-    void draw (juce::Graphics&, WindowCanvas*, const juce::Image& reel, const juce::AffineTransform& placement,
+    // turned by the angle at the opacity.
+    void draw (juce::Graphics&, const juce::Image& reel, const juce::AffineTransform& placement,
                juce::Point<float> centre, float angle, float opacity);
 
     // Whether a draw at this angle would show anything other than the last draw did.
@@ -57,7 +54,6 @@ private:
                           juce::Point<float> centre);
 
     std::array<Frame, framesPerTurn> frames;
-    Frame sampledAfresh;   // over the budget: the reel sampled at this draw's angle
     juce::AffineTransform preparedTransform;
     juce::Point<float> preparedCentre;
     const juce::ImagePixelData* preparedReel = nullptr;

@@ -24,9 +24,13 @@ void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::I
         scene.prepared->draw (*scene.canvas, image, placement, opacity, within);
         return;
     }
-    juce::Graphics::ScopedSaveState inShape (g);
     if (within != nullptr)
+    {
+        juce::Graphics::ScopedSaveState inShape (g);
         g.reduceClipRegion (*within);
+        drawWindowImage (g, scene, image, placement, opacity);
+        return;
+    }
     if (scene.prepared != nullptr)
     {
         scene.prepared->draw (g, image, placement, opacity);
@@ -34,6 +38,7 @@ void drawWindowImage (juce::Graphics& g, const WindowScene& scene, const juce::I
     }
     g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
     g.drawImageTransformed (image, placement);
+    g.setOpacity (1.0f);
 }
 
 void fillWindowShape (juce::Graphics& g, const WindowScene& scene, const juce::Path& shape, juce::Colour colour)
@@ -57,21 +62,6 @@ void fillWindowShape (juce::Graphics& g, const WindowScene& scene, const juce::P
     }
     g.setGradientFill (gradient);
     g.fillPath (shape);
-}
-
-// Stroked as the renderer strokes: the outline made at the screen's accuracy, then filled.
-void strokeWindowPath (juce::Graphics& g, const WindowScene& scene, const juce::Path& path,
-                       const juce::PathStrokeType& stroke, juce::Colour colour)
-{
-    if (! scene.isComposed())
-    {
-        g.setColour (colour);
-        g.strokePath (path, stroke);
-        return;
-    }
-    juce::Path outline;
-    stroke.createStrokedPath (outline, path, {}, scene.canvas->displayScale());
-    scene.canvas->fill (outline, colour);
 }
 
 juce::AffineTransform placementInto (const juce::Image& image, juce::Rectangle<float> target)

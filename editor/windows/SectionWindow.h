@@ -119,11 +119,9 @@ void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, c
                       float opacity, const juce::Path* within = nullptr);
 void drawWindowImage (juce::Graphics&, const WindowScene&, const juce::Image&, juce::Rectangle<float> target,
                       float opacity, const juce::Path* within = nullptr);
-// A shape filled with a colour or a gradient, or a path stroked with a colour.
+// A shape filled with a colour or a gradient.
 void fillWindowShape (juce::Graphics&, const WindowScene&, const juce::Path&, juce::Colour);
 void fillWindowShape (juce::Graphics&, const WindowScene&, const juce::Path&, const juce::ColourGradient&);
-void strokeWindowPath (juce::Graphics&, const WindowScene&, const juce::Path&, const juce::PathStrokeType&,
-                       juce::Colour);
 
 // A picture cut from a sheet with pixels of its own: read as a view into a whole sheet, every row
 // of a picture drawn turned or stretched on every tick would be a sheet's width away from the last.

@@ -89,7 +89,7 @@ void TapeWindow::draw (juce::Graphics& g, const WindowScene& scene)
             continue;
         const auto placement = placementInto (image, reel);
         if (scene.prepared != nullptr)
-            reelFrames[i].draw (g, scene.canvas, image, placement, reel.getCentre(), motion.reelAngle, scene.enable);
+            reelFrames[i].draw (g, image, placement, reel.getCentre(), motion.reelAngle, scene.enable);
         else
             drawWindowImage (g, scene, image,
                              placement.rotated (motion.reelAngle, reel.getCentreX(), reel.getCentreY()), scene.enable);
@@ -99,9 +99,8 @@ void TapeWindow::draw (juce::Graphics& g, const WindowScene& scene)
     for (const auto& designLamp : lampRects)
     {
         const auto lamp = scene.mapping.map (designLamp).toFloat();
-        juce::Path socket;
-        socket.addEllipse (lamp.reduced (0.19f * lamp.getWidth()));
-        fillWindowShape (g, scene, socket, atAlpha (lampSocket, scene.enable));
+        g.setColour (atAlpha (lampSocket, scene.enable));
+        g.fillEllipse (lamp.reduced (0.19f * lamp.getWidth()));
         drawWindowImage (g, scene, parts.lampOff, lamp, scene.enable);
         drawWindowImage (g, scene, parts.lampOn, lamp, brightness);
     }
