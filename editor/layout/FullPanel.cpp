@@ -75,11 +75,20 @@ bool FullPanel::hasBaseImage() const
 // The backdrop as paintBackdrop copies it.
 const juce::Image* FullPanel::pictureUnderWindows (float displayScale)
 {
-    auto& images = parts.images;
-    if (! images.scaledBackdrop.isValid() || images.scaledBackdrop.hasAlphaChannel())
+    const auto& backdrop = parts.images.scaledBackdrop;
+    if (! backdrop.isValid() || backdrop.hasAlphaChannel())
         return nullptr;
-    return displayScale == 1.0f ? &images.scaledBackdrop
-                                : &images.backdropForDisplay (getWidth(), getHeight(), displayScale);
+    return &backdropAt (displayScale);
+}
+
+// The backdrop at the screen's pixels: the editor-sized one, or on a high-density screen one made
+// at its pixels for this size (on the first paint at that scale, the one image a paint may make:
+// only the paint knows the scale).
+const juce::Image& FullPanel::backdropAt (float displayScale)
+{
+    auto& images = parts.images;
+    return displayScale == 1.0f ? images.scaledBackdrop
+                                : images.backdropForDisplay (getWidth(), getHeight(), displayScale);
 }
 
 //==============================================================================
@@ -206,21 +215,14 @@ void FullPanel::paint (juce::Graphics& g)
         paintMeter (g);
 }
 
-// The backdrop is the picture behind everything, copied 1:1 from one made at the screen's pixels:
-// the editor-sized one, or on a high-density screen one made at its pixels for this size (on the
-// first paint at that scale, the one image a paint may make: only the paint knows the scale).
+// The backdrop is the picture behind everything, copied 1:1 from one made at the screen's pixels.
 void FullPanel::paintBackdrop (juce::Graphics& g)
 {
-    auto& images = parts.images;
-    if (! images.scaledBackdrop.isValid())
+    if (! parts.images.scaledBackdrop.isValid())
         return;
 
     g.setOpacity (1.0f);
-    const float displayScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    drawPictureOver (g,
-                     displayScale == 1.0f ? images.scaledBackdrop
-                                          : images.backdropForDisplay (getWidth(), getHeight(), displayScale),
-                     getLocalBounds());
+    drawPictureOver (g, backdropAt (g.getInternalContext().getPhysicalPixelScaleFactor()), getLocalBounds());
 }
 
 void FullPanel::paintBadge (juce::Graphics& g)

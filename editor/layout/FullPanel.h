@@ -23,6 +23,7 @@ private:
     void advanceControls (const TickInputs&, const EasingSteps&) override;
     bool hasBaseImage() const override;
     const juce::Image* pictureUnderWindows (float displayScale) override;
+    const juce::Image& backdropAt (float displayScale);
 
     void placeDials();
     void placeLimiterControls();
