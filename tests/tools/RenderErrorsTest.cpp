@@ -1,3 +1,4 @@
+#include "tests/support/TestNames.h"
 #include "tests/tools/RenderProcess.h"
 #include "tests/tools/TemporaryFolder.h"
 #include "tests/tools/TestAudioFiles.h"
@@ -231,12 +232,5 @@ TEST_P (RenderErrors, PrintOneLineExitWithTheirCodeAndLeaveNoFile)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryClass, RenderErrors, testing::ValuesIn (errorCases),
-                          [] (const auto& info)
-                          {
-                              std::string name = info.param.name;
-                              std::replace_if (
-                                  name.begin(), name.end(), [] (char c) { return ! std::isalnum ((unsigned char) c); },
-                                  '_');
-                              return name;
-                          });
+                          [] (const auto& info) { return testNameOf (info.param.name); });
 }   // namespace

@@ -1,5 +1,6 @@
 // A preset on the command line renders exactly what its values given one by one render, --set
 // after it wins, and an album hands the preset to every file it renders.
+#include "tests/support/TestNames.h"
 #include "tests/tools/RenderProcess.h"
 #include "tests/tools/TemporaryFolder.h"
 #include "tests/tools/TestAudioFiles.h"
@@ -71,14 +72,7 @@ TEST_P (RenderPresets, RenderTheSameAsTheirValues)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, RenderPresets, testing::ValuesIn (sameRenders),
-                          [] (const auto& info)
-                          {
-                              std::string name = info.param.name;
-                              std::replace_if (
-                                  name.begin(), name.end(), [] (char c) { return ! std::isalnum ((unsigned char) c); },
-                                  '_');
-                              return name;
-                          });
+                          [] (const auto& info) { return testNameOf (info.param.name); });
 
 TEST (RenderPresetList, NamesEachPresetOfTheProductWithItsPurpose)
 {
